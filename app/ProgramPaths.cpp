@@ -1,0 +1,42 @@
+#include "ProgramPaths.h"
+
+namespace {
+#ifdef _WIN32
+constexpr char PathDelim = '\\';
+#else
+constexpr char PathDelim = '/';
+#endif
+
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+} // namespace
+
+std::string DataDirFor(const std::string& programPath)
+{
+    const size_t slash = programPath.find_last_of("/\\");
+    std::string dir = slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
+    if (dir.empty() || !IsSeparator(dir.back()))
+        dir += PathDelim;
+    return dir + "DB" + PathDelim;
+}
+
+std::string ChangeFileExt(const std::string& path, const std::string& newExtension)
+{
+    const size_t nameStart = path.find_last_of("/\\") + 1; // npos + 1 == 0
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < nameStart)
+        return path + newExtension;
+    return path.substr(0, dot) + newExtension;
+}
+
+std::string SettingsFileFor(const std::string& programPath)
+{
+    return ChangeFileExt(programPath, ".ini");
+}
+
+std::string PageFileFor(const std::string& programPath)
+{
+    return ChangeFileExt(programPath, ".html");
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+// Paths worked out from the program file's full path (separators '/' or '\').
+
+// The program's folder with a trailing separator, then "DB" and a separator.
+std::string DataDirFor(const std::string& programPath);
+// The program path with its extension replaced by newExtension (".ini", ".html"); appended when
+// the file name has no extension.
+std::string ChangeFileExt(const std::string& path, const std::string& newExtension);
+std::string SettingsFileFor(const std::string& programPath);
+std::string PageFileFor(const std::string& programPath);

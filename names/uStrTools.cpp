@@ -1,0 +1,143 @@
+#include "uStrTools.h"
+#include "Errors.h"
+
+namespace {
+TCharSet MakeWordDelims()
+{
+    TCharSet set;
+    for (unsigned char c : std::string_view("\t\n\r !\"'(),.:;?[]{}"))
+        set.set(c);
+    return set;
+}
+
+bool InSet(const TCharSet& set, char c)
+{
+    return set.test(static_cast<unsigned char>(c));
+}
+} // namespace
+
+const TCharSet WordDelims = MakeWordDelims();
+
+void TStringList::CheckIndex(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw EStringListError(index);
+}
+
+const std::string& TStringList::operator[](int index) const
+{
+    CheckIndex(index);
+    return FItems[static_cast<size_t>(index)];
+}
+
+std::string& TStringList::operator[](int index)
+{
+    CheckIndex(index);
+    return FItems[static_cast<size_t>(index)];
+}
+
+char UpCaseChar(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char LowCaseChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string UpperCase(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = UpCaseChar(c);
+    return result;
+}
+
+std::string LowerCase(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = LowCaseChar(c);
+    return result;
+}
+
+std::string TrimLeftSet(std::string_view text, const TCharSet& set)
+{
+    size_t i = 0;
+    while (i < text.size() && InSet(set, text[i]))
+        ++i;
+    return std::string(text.substr(i));
+}
+
+std::string TrimRightSet(std::string_view text, const TCharSet& set)
+{
+    size_t n = text.size();
+    while (n > 0 && InSet(set, text[n - 1]))
+        --n;
+    return std::string(text.substr(0, n));
+}
+
+std::string TrimLeftDelims(std::string_view text)
+{
+    return TrimLeftSet(text, WordDelims);
+}
+
+std::string TrimRightDelims(std::string_view text)
+{
+    return TrimRightSet(text, WordDelims);
+}
+
+std::string TrimDelims(std::string_view text)
+{
+    return TrimLeftDelims(TrimRightDelims(text));
+}
+
+std::pair<std::string, std::string> SplitFirstWord(std::string_view text)
+{
+    const std::string trimmed = TrimLeftDelims(text);
+    size_t end = 0;
+    while (end < trimmed.size() && !InSet(WordDelims, trimmed[end]))
+        ++end;
+    return {trimmed.substr(0, end), trimmed.substr(end)};
+}
+
+std::string ProperCase(std::string_view text, bool lowerFirst)
+{
+    std::string working = TrimDelims(text);
+    std::string result;
+    while (!working.empty()) {
+        auto [word, rest] = SplitFirstWord(working);
+        if (lowerFirst)
+            word = LowerCase(word);
+        if (!word.empty())
+            word[0] = UpCaseChar(word[0]);
+        result += word;
+        working = std::move(rest);
+        if (!working.empty())
+            result += ' ';
+    }
+    return result;
+}
+
+std::string ProperCaseLower(std::string_view text)
+{
+    return ProperCase(text, true);
+}
+
+void SplitString(TStringList& list, std::string_view text, char delimiter)
+{
+    if (text.empty())
+        return;
+    list.Clear();
+    while (true) {
+        const size_t pos = text.find(delimiter);
+        if (pos == std::string_view::npos) {
+            if (!text.empty())
+                list.Add(std::string(text));
+            return;
+        }
+        list.Add(std::string(text.substr(0, pos)));
+        text.remove_prefix(pos + 1);
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <bitset>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+using TCharSet = std::bitset<256>;
+
+// The characters that separate words for the trims, SplitFirstWord and ProperCase.
+extern const TCharSet WordDelims;
+
+// Ordered list of texts that keeps duplicates and empty entries; reading past the end throws
+// EStringListError, as the database readers rely on for too-short lines.
+class TStringList
+{
+public:
+    TStringList() = default;
+    TStringList(std::initializer_list<std::string> items) : FItems(items) {}
+
+    void Add(std::string text) { FItems.push_back(std::move(text)); }
+    void Clear() { FItems.clear(); }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    const std::string& operator[](int index) const;
+    std::string& operator[](int index);
+    const std::vector<std::string>& Items() const { return FItems; }
+
+private:
+    void CheckIndex(int index) const;
+    std::vector<std::string> FItems;
+};
+
+char UpCaseChar(char c);
+char LowCaseChar(char c);
+std::string UpperCase(std::string_view text);
+std::string LowerCase(std::string_view text);
+
+std::string TrimLeftSet(std::string_view text, const TCharSet& set);
+std::string TrimRightSet(std::string_view text, const TCharSet& set);
+std::string TrimLeftDelims(std::string_view text);
+std::string TrimRightDelims(std::string_view text);
+std::string TrimDelims(std::string_view text);
+
+// The first word and the rest (the rest starts at the delimiter that ended the word).
+std::pair<std::string, std::string> SplitFirstWord(std::string_view text);
+
+std::string ProperCase(std::string_view text, bool lowerFirst);
+std::string ProperCaseLower(std::string_view text);
+
+// Cuts text at delimiter into list; an empty text leaves the list as it was.
+void SplitString(TStringList& list, std::string_view text, char delimiter);

@@ -1,0 +1,128 @@
+#include <QTest>
+
+#include "Fixture.h"
+#include "GenerationLimits.h"
+#include "ProgramPaths.h"
+#include "Random.h"
+
+using namespace std::string_literals;
+
+Q_DECLARE_METATYPE(std::string)
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void paths_data()
+    {
+        QTest::addColumn<std::string>("program");
+        QTest::addColumn<std::string>("dataDir");
+        QTest::addColumn<std::string>("settings");
+        QTest::addColumn<std::string>("page");
+        QTest::newRow("folder") << "/opt/tools/tessarin"s << "/opt/tools/DB/"s << "/opt/tools/tessarin.ini"s
+                                << "/opt/tools/tessarin.html"s;
+        QTest::newRow("root") << "/tessarin"s << "/DB/"s << "/tessarin.ini"s << "/tessarin.html"s;
+        QTest::newRow("extension replaced") << "C:\\Tools\\app.exe"s << "C:\\Tools\\DB/"s
+                                            << "C:\\Tools\\app.ini"s << "C:\\Tools\\app.html"s;
+        QTest::newRow("drive root") << "C:\\app.exe"s << "C:\\DB/"s << "C:\\app.ini"s << "C:\\app.html"s;
+        QTest::newRow("dot in folder only") << "/a.b/tessarin"s << "/a.b/DB/"s << "/a.b/tessarin.ini"s
+                                            << "/a.b/tessarin.html"s;
+    }
+    void paths()
+    {
+        QFETCH(std::string, program);
+        QFETCH(std::string, dataDir);
+        QFETCH(std::string, settings);
+        QFETCH(std::string, page);
+        QCOMPARE(DataDirFor(program), dataDir); // "DB" and the separator of this platform
+        QCOMPARE(SettingsFileFor(program), settings);
+        QCOMPARE(PageFileFor(program), page);
+    }
+
+    void randomStaysInBounds_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::newRow("0") << 0;
+        QTest::newRow("1") << 1;
+        QTest::newRow("2") << 2;
+        QTest::newRow("11") << 11;
+        QTest::newRow("255") << 255;
+        QTest::newRow("int max") << 2147483647;
+    }
+    void randomStaysInBounds()
+    {
+        QFETCH(int, n);
+        RandomTesting::SetState(12345);
+        int low = n, high = -1;
+        for (int i = 0; i < 5000; ++i) {
+            const int r = Random(n);
+            low = std::min(low, r);
+            high = std::max(high, r);
+        }
+        QVERIFY(low >= 0);
+        QVERIFY(high <= std::max(n - 1, 0));
+        if (n >= 2 && n <= 255) {
+            QCOMPARE(low, 0); // every value is reachable, both ends included
+            QCOMPARE(high, n - 1);
+        }
+    }
+
+    void everyDrawAdvancesTheState()
+    {
+        RandomTesting::SetState(0);
+        Random(0);
+        QCOMPARE(RandomTesting::State(), 1u);
+        Random(5);
+        QCOMPARE(RandomTesting::State(), 134775814u);
+        // The draw is the high half of state * n.
+        RandomTesting::SetState(0xFFFFFFFFu / 134775813u);
+        const uint32_t next = RandomTesting::State() * 134775813u + 1u;
+        QCOMPARE(Random(100), int((uint64_t(next) * 100) >> 32));
+    }
+
+    void randomizeReadsTheClock()
+    {
+        RandomTesting::SetClock([] { return 86399999u; });
+        Randomize();
+        QCOMPARE(RandomTesting::State(), 86399999u);
+        RandomTesting::SetClock({});
+        Randomize();
+        QVERIFY(RandomTesting::State() < 86400000u);
+    }
+
+    void limits_data()
+    {
+        QTest::addColumn<std::string>("ini");
+        QTest::addColumn<QList<int>>("expected"); // AgeRange, FemaleTop, MaleTop, FemaleLow, MaleLow
+        QTest::newRow("defaults for an empty file") << ""s << QList<int>{40, 6, 7, 4, 5};
+        QTest::newRow("low 8 bits") << "[Options]\nAgeRange=300\nFemaleTopHeight=256\nMaleTopHeight=-1\n"s
+                                    << QList<int>{44, 0, 255, 4, 5};
+        QTest::newRow("hex forms") << "[Options]\nMaleTopHeight=0x8\nFemaleTopHeight=$8\nMaleLowHeight=X3\n"s
+                                   << QList<int>{40, 8, 8, 4, 3};
+        QTest::newRow("malformed is default") << "[Options]\nMaleTopHeight=8 ft\nAgeRange=\n"s
+                                              << QList<int>{40, 6, 7, 4, 5};
+        QTest::newRow("section in capitals") << "[OPTIONS]\nagerange=20\nFEMALELOWHEIGHT=2\n"s
+                                             << QList<int>{20, 6, 7, 2, 5};
+        QTest::newRow("other section ignored") << "[Other]\nAgeRange=20\n"s << QList<int>{40, 6, 7, 4, 5};
+    }
+    void limits()
+    {
+        QFETCH(std::string, ini);
+        QFETCH(QList<int>, expected);
+        TFixtureDir dir;
+        const TGenerationLimits l = ReadGenerationLimits(dir.Write("tessarin.ini", ini));
+        QCOMPARE((QList<int>{l.AgeRange, l.FemaleTopHeight, l.MaleTopHeight, l.FemaleLowHeight, l.MaleLowHeight}),
+                 expected);
+    }
+
+    void missingSettingsFileGivesDefaults()
+    {
+        const TGenerationLimits l = ReadGenerationLimits("/nonexistent/tessarin.ini");
+        QCOMPARE((QList<int>{l.AgeRange, l.FemaleTopHeight, l.MaleTopHeight, l.FemaleLowHeight, l.MaleLowHeight}),
+                 (QList<int>{40, 6, 7, 4, 5}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,43 @@
+#include "Fixture.h"
+
+#include <QFile>
+#include <stdexcept>
+
+TFixtureDir::TFixtureDir()
+{
+    if (!FDir.isValid())
+        throw std::runtime_error("cannot create a temporary folder");
+}
+
+std::string TFixtureDir::Dir() const
+{
+    return QFile::encodeName(FDir.path()).toStdString() + "/";
+}
+
+std::string TFixtureDir::Path(const std::string& name) const
+{
+    return Dir() + name;
+}
+
+std::string TFixtureDir::Write(const std::string& name, const std::string& bytes) const
+{
+    const std::string path = Path(name);
+    QFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        throw std::runtime_error("cannot write fixture " + path);
+    return path;
+}
+
+void TFixtureDir::Remove(const std::string& name) const
+{
+    QFile::remove(QFile::decodeName(Path(name).c_str()));
+}
+
+std::string ReadAll(const std::string& path)
+{
+    QFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <QTemporaryDir>
+
+#include <string>
+
+// A throw-away folder for database files and settings written by one test.
+class TFixtureDir
+{
+public:
+    TFixtureDir();
+    // The folder with a trailing separator, as DataDir is.
+    std::string Dir() const;
+    std::string Path(const std::string& name) const;
+    // Writes bytes exactly as given; returns the full path.
+    std::string Write(const std::string& name, const std::string& bytes) const;
+    void Remove(const std::string& name) const;
+
+private:
+    QTemporaryDir FDir;
+};
+
+std::string ReadAll(const std::string& path);

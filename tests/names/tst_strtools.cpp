@@ -1,0 +1,151 @@
+#include <QTest>
+
+#include "Errors.h"
+#include "uStrTools.h"
+
+using namespace std::string_literals;
+
+Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(std::vector<std::string>)
+
+class TestStrTools : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void properCaseLower_data()
+    {
+        QTest::addColumn<std::string>("input");
+        QTest::addColumn<std::string>("expected");
+        QTest::newRow("apostrophe splits") << "o'brien"s << "O Brien"s;
+        QTest::newRow("upper apostrophe") << "O'BRIEN"s << "O Brien"s;
+        QTest::newRow("hyphen is no delimiter") << "smith-jones"s << "Smith-jones"s;
+        QTest::newRow("upper hyphen") << "SMITH-JONES"s << "Smith-jones"s;
+        QTest::newRow("all caps") << "MACDONALD"s << "Macdonald"s;
+        QTest::newRow("blank runs and full stop") << "  van   der berg. "s << "Van Der Berg"s;
+        QTest::newRow("full stop inside") << "st. john"s << "St John"s;
+        QTest::newRow("parentheses") << "(none)"s << "None"s;
+        QTest::newRow("apostrophe and hyphen") << "d'arcy-smith"s << "D Arcy-smith"s;
+        QTest::newRow("slash is no delimiter") << "jean/luc"s << "Jean/luc"s;
+        QTest::newRow("digit first") << "1st"s << "1st"s;
+        QTest::newRow("empty") << ""s << ""s;
+        QTest::newRow("only delimiters") << "?!."s << ""s;
+        QTest::newRow("tab between words") << "anna\tmaria"s << "Anna Maria"s;
+        QTest::newRow("line breaks") << "anna\r\nmaria\n"s << "Anna Maria"s;
+        QTest::newRow("letter above 127 kept") << "\xC3\xA9mile \xE9LODIE"s << "\xC3\xA9mile \xE9lodie"s;
+    }
+    void properCaseLower()
+    {
+        QFETCH(std::string, input);
+        QFETCH(std::string, expected);
+        QCOMPARE(ProperCaseLower(input), expected);
+    }
+
+    void properCaseKeepsCase_data()
+    {
+        QTest::addColumn<std::string>("input");
+        QTest::addColumn<std::string>("expected");
+        QTest::newRow("inner capitals kept") << "mcDONALD"s << "McDONALD"s;
+        QTest::newRow("apostrophe") << "o'NEIL"s << "O NEIL"s;
+    }
+    void properCaseKeepsCase()
+    {
+        QFETCH(std::string, input);
+        QFETCH(std::string, expected);
+        QCOMPARE(ProperCase(input, false), expected);
+    }
+
+    void splitString_data()
+    {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<std::vector<std::string>>("pieces");
+        QTest::newRow("two fields") << "Anna|grace"s << std::vector<std::string>{"Anna", "grace"};
+        QTest::newRow("one field") << "Anna"s << std::vector<std::string>{"Anna"};
+        QTest::newRow("trailing delimiter") << "Anna|"s << std::vector<std::string>{"Anna"};
+        QTest::newRow("leading delimiter") << "|grace"s << std::vector<std::string>{"", "grace"};
+        QTest::newRow("adjacent delimiters") << "a||b"s << std::vector<std::string>{"a", "", "b"};
+        QTest::newRow("trailing after two") << "a|b|"s << std::vector<std::string>{"a", "b"};
+        QTest::newRow("lone delimiter") << "|"s << std::vector<std::string>{""};
+        QTest::newRow("two delimiters") << "||"s << std::vector<std::string>{"", ""};
+        QTest::newRow("empty keeps the list") << ""s << std::vector<std::string>{"before"};
+    }
+    void splitString()
+    {
+        QFETCH(std::string, text);
+        QFETCH(std::vector<std::string>, pieces);
+        TStringList list{"before"};
+        SplitString(list, text, '|');
+        QCOMPARE(list.Items(), pieces);
+    }
+
+    void splitIsCaseSensitiveOnOneCharacter()
+    {
+        TStringList list;
+        SplitString(list, "aXbxc", 'x');
+        QCOMPARE(list.Items(), (std::vector<std::string>{"aXb", "c"}));
+    }
+
+    void splitFirstWord_data()
+    {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<std::string>("word");
+        QTest::addColumn<std::string>("rest");
+        QTest::newRow("leading blanks") << "  hello, world"s << "hello"s << ", world"s;
+        QTest::newRow("one word") << "hello"s << "hello"s << ""s;
+        QTest::newRow("empty") << ""s << ""s << ""s;
+        QTest::newRow("only delimiters") << " ,; "s << ""s << ""s;
+    }
+    void splitFirstWord()
+    {
+        QFETCH(std::string, text);
+        QFETCH(std::string, word);
+        QFETCH(std::string, rest);
+        const auto [w, r] = SplitFirstWord(text);
+        QCOMPARE(w, word);
+        QCOMPARE(r, rest);
+    }
+
+    void trims_data()
+    {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<std::string>("left");
+        QTest::addColumn<std::string>("right");
+        QTest::addColumn<std::string>("both");
+        QTest::newRow("parentheses") << "(x)"s << "x)"s << "(x"s << "x"s;
+        QTest::newRow("only delimiters") << " .,{}"s << ""s << ""s << ""s;
+        QTest::newRow("hyphen and digits stay") << "-1-"s << "-1-"s << "-1-"s << "-1-"s;
+        QTest::newRow("empty") << ""s << ""s << ""s << ""s;
+    }
+    void trims()
+    {
+        QFETCH(std::string, text);
+        QFETCH(std::string, left);
+        QFETCH(std::string, right);
+        QFETCH(std::string, both);
+        QCOMPARE(TrimLeftDelims(text), left);
+        QCOMPARE(TrimRightDelims(text), right);
+        QCOMPARE(TrimDelims(text), both);
+    }
+
+    void wordDelimsAreTheEighteen()
+    {
+        QCOMPARE(WordDelims.count(), size_t(18));
+        for (int code : {9, 10, 13, 32, 33, 34, 39, 40, 41, 44, 46, 58, 59, 63, 91, 93, 123, 125})
+            QVERIFY2(WordDelims.test(size_t(code)), qPrintable(QString::number(code)));
+    }
+
+    void readingPastTheEndThrowsTheIndexError()
+    {
+        TStringList list{"a"};
+        try {
+            (void)list[1];
+            QFAIL("no error");
+        } catch (const EStringListError& e) {
+            QCOMPARE(std::string(e.what()), "List index out of bounds (1)"s);
+        }
+        QVERIFY_THROWS_EXCEPTION(EStringListError, (void)list[-1]);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStrTools)
+#include "tst_strtools.moc"
