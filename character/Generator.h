@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "Character.h"
+#include "GenerationLimits.h"
+#include "NameDatabase.h"
+
+struct TGenerateOptions
+{
+    int GenderIndex = 0;    // 0 male, 1 female, anything else no gender
+    int ForenameCount = 1;  // 1..10
+    bool Physical = false;  // draw traits, age and height
+};
+
+// The message Go shows, instead of generating, when the height limits for the gender admit no
+// height (they would make the draw loop for ever); empty when they are sound. settingsName is the
+// settings file's name as the user should look for it.
+std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, int genderIndex,
+                                               const std::string& settingsName);
+
+// Draws a character and commits it into current: names and physique are prepared first and
+// committed together, then the skills and scores are drawn straight into current. An error while
+// preparing leaves current unchanged. The caller shows the sheet afterwards.
+void GenerateCharacter(const TNameDatabase& db, const TGenerationLimits& limits, const TGenerateOptions& options,
+                       TCharacter& current);
