@@ -9,8 +9,7 @@
 
 // A length byte followed by N characters, as the character file stores it. Only the first
 // min(Len, N) characters are ever read, so a damaged length never reads past the field.
-template <size_t N>
-struct TShortString
+template <size_t N> struct TShortString
 {
     static_assert(N <= 255);
     static constexpr size_t Capacity = N;

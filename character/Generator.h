@@ -8,9 +8,9 @@
 
 struct TGenerateOptions
 {
-    int GenderIndex = 0;    // 0 male, 1 female, anything else no gender
-    int ForenameCount = 1;  // 1..10
-    bool Physical = false;  // draw traits, age and height
+    int GenderIndex = 0;   // 0 male, 1 female, anything else no gender
+    int ForenameCount = 1; // 1..10
+    bool Physical = false; // draw traits, age and height
 };
 
 // The message Go shows, instead of generating, when the height limits for the gender admit no
@@ -22,5 +22,5 @@ std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, 
 // Draws a character and commits it into current: names and physique are prepared first and
 // committed together, then the skills and scores are drawn straight into current. An error while
 // preparing leaves current unchanged. The caller shows the sheet afterwards.
-void GenerateCharacter(const TNameDatabase& db, const TGenerationLimits& limits, const TGenerateOptions& options,
-                       TCharacter& current);
+void GenerateCharacter(const TNameDatabase& db, const TGenerationLimits& limits,
+                       const TGenerateOptions& options, TCharacter& current);

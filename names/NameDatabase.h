@@ -10,7 +10,10 @@
 class TNameDatabase
 {
 public:
-    TNameDatabase(std::string dataDir, IMessages& messages) : FDataDir(std::move(dataDir)), FMessages(messages) {}
+    TNameDatabase(std::string dataDir, IMessages& messages)
+        : FDataDir(std::move(dataDir)), FMessages(messages)
+    {
+    }
 
     const std::string& DataDir() const { return FDataDir; }
     IMessages& Messages() const { return FMessages; }

@@ -47,9 +47,8 @@ TProfileIni TProfileIni::FromText(std::string_view text)
         const std::string_view line = TrimBlanks(rawLine);
         if (!line.empty() && line.front() == '[') {
             const size_t close = line.find(']');
-            const std::string_view name = TrimBlanks(line.substr(1, close == std::string_view::npos
-                                                                        ? std::string_view::npos
-                                                                        : close - 1));
+            const std::string_view name = TrimBlanks(
+                line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
             ini.FSections.push_back({std::string(name), {}});
             current = &ini.FSections.back();
             continue;

@@ -20,13 +20,25 @@ private slots:
         QTest::addColumn<std::string>("dataDir");
         QTest::addColumn<std::string>("settings");
         QTest::addColumn<std::string>("page");
-        QTest::newRow("folder") << "/opt/tools/tessarin"s << "/opt/tools/DB/"s << "/opt/tools/tessarin.ini"s
+        QTest::newRow("folder") << "/opt/tools/tessarin"s
+                                << "/opt/tools/DB/"s
+                                << "/opt/tools/tessarin.ini"s
                                 << "/opt/tools/tessarin.html"s;
-        QTest::newRow("root") << "/tessarin"s << "/DB/"s << "/tessarin.ini"s << "/tessarin.html"s;
-        QTest::newRow("extension replaced") << "C:\\Tools\\app.exe"s << "C:\\Tools\\DB/"s
-                                            << "C:\\Tools\\app.ini"s << "C:\\Tools\\app.html"s;
-        QTest::newRow("drive root") << "C:\\app.exe"s << "C:\\DB/"s << "C:\\app.ini"s << "C:\\app.html"s;
-        QTest::newRow("dot in folder only") << "/a.b/tessarin"s << "/a.b/DB/"s << "/a.b/tessarin.ini"s
+        QTest::newRow("root") << "/tessarin"s
+                              << "/DB/"s
+                              << "/tessarin.ini"s
+                              << "/tessarin.html"s;
+        QTest::newRow("extension replaced") << "C:\\Tools\\app.exe"s
+                                            << "C:\\Tools\\DB/"s
+                                            << "C:\\Tools\\app.ini"s
+                                            << "C:\\Tools\\app.html"s;
+        QTest::newRow("drive root") << "C:\\app.exe"s
+                                    << "C:\\DB/"s
+                                    << "C:\\app.ini"s
+                                    << "C:\\app.html"s;
+        QTest::newRow("dot in folder only") << "/a.b/tessarin"s
+                                            << "/a.b/DB/"s
+                                            << "/a.b/tessarin.ini"s
                                             << "/a.b/tessarin.html"s;
     }
     void paths()
@@ -100,10 +112,10 @@ private slots:
                                     << QList<int>{44, 0, 255, 4, 5};
         QTest::newRow("hex forms") << "[Options]\nMaleTopHeight=0x8\nFemaleTopHeight=$8\nMaleLowHeight=X3\n"s
                                    << QList<int>{40, 8, 8, 4, 3};
-        QTest::newRow("malformed is default") << "[Options]\nMaleTopHeight=8 ft\nAgeRange=\n"s
-                                              << QList<int>{40, 6, 7, 4, 5};
-        QTest::newRow("section in capitals") << "[OPTIONS]\nagerange=20\nFEMALELOWHEIGHT=2\n"s
-                                             << QList<int>{20, 6, 7, 2, 5};
+        QTest::newRow("malformed is default")
+            << "[Options]\nMaleTopHeight=8 ft\nAgeRange=\n"s << QList<int>{40, 6, 7, 4, 5};
+        QTest::newRow("section in capitals")
+            << "[OPTIONS]\nagerange=20\nFEMALELOWHEIGHT=2\n"s << QList<int>{20, 6, 7, 2, 5};
         QTest::newRow("other section ignored") << "[Other]\nAgeRange=20\n"s << QList<int>{40, 6, 7, 4, 5};
     }
     void limits()
@@ -112,15 +124,17 @@ private slots:
         QFETCH(QList<int>, expected);
         TFixtureDir dir;
         const TGenerationLimits l = ReadGenerationLimits(dir.Write("tessarin.ini", ini));
-        QCOMPARE((QList<int>{l.AgeRange, l.FemaleTopHeight, l.MaleTopHeight, l.FemaleLowHeight, l.MaleLowHeight}),
-                 expected);
+        QCOMPARE(
+            (QList<int>{l.AgeRange, l.FemaleTopHeight, l.MaleTopHeight, l.FemaleLowHeight, l.MaleLowHeight}),
+            expected);
     }
 
     void missingSettingsFileGivesDefaults()
     {
         const TGenerationLimits l = ReadGenerationLimits("/nonexistent/tessarin.ini");
-        QCOMPARE((QList<int>{l.AgeRange, l.FemaleTopHeight, l.MaleTopHeight, l.FemaleLowHeight, l.MaleLowHeight}),
-                 (QList<int>{40, 6, 7, 4, 5}));
+        QCOMPARE(
+            (QList<int>{l.AgeRange, l.FemaleTopHeight, l.MaleTopHeight, l.FemaleLowHeight, l.MaleLowHeight}),
+            (QList<int>{40, 6, 7, 4, 5}));
     }
 };
 

@@ -44,7 +44,9 @@ private slots:
         QTest::addColumn<std::string>("kept25");
         const std::string a300(300, 'a');
         const std::string trait40 = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
-        QTest::newRow("short text whole") << "Anna"s << "Anna"s << "Anna"s;
+        QTest::newRow("short text whole") << "Anna"s
+                                          << "Anna"s
+                                          << "Anna"s;
         QTest::newRow("300 characters") << a300 << a300.substr(0, 255) << a300.substr(0, 25);
         QTest::newRow("trait of 40") << trait40 << trait40 << trait40.substr(0, 25);
         // 24 ASCII bytes then a two-byte character: the cut at 25 drops the partial character.
@@ -53,7 +55,9 @@ private slots:
         // Not UTF-8: bytes are kept as bytes.
         const std::string latin = std::string(24, 'x') + "\xE9\xE9";
         QTest::newRow("8-bit bytes cut plainly") << latin << latin << std::string(24, 'x') + "\xE9";
-        QTest::newRow("empty") << ""s << ""s << ""s;
+        QTest::newRow("empty") << ""s
+                               << ""s
+                               << ""s;
     }
     void assignmentKeepsTheFirstCharacters()
     {

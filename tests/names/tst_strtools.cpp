@@ -17,22 +17,38 @@ private slots:
     {
         QTest::addColumn<std::string>("input");
         QTest::addColumn<std::string>("expected");
-        QTest::newRow("apostrophe splits") << "o'brien"s << "O Brien"s;
-        QTest::newRow("upper apostrophe") << "O'BRIEN"s << "O Brien"s;
-        QTest::newRow("hyphen is no delimiter") << "smith-jones"s << "Smith-jones"s;
-        QTest::newRow("upper hyphen") << "SMITH-JONES"s << "Smith-jones"s;
-        QTest::newRow("all caps") << "MACDONALD"s << "Macdonald"s;
-        QTest::newRow("blank runs and full stop") << "  van   der berg. "s << "Van Der Berg"s;
-        QTest::newRow("full stop inside") << "st. john"s << "St John"s;
-        QTest::newRow("parentheses") << "(none)"s << "None"s;
-        QTest::newRow("apostrophe and hyphen") << "d'arcy-smith"s << "D Arcy-smith"s;
-        QTest::newRow("slash is no delimiter") << "jean/luc"s << "Jean/luc"s;
-        QTest::newRow("digit first") << "1st"s << "1st"s;
-        QTest::newRow("empty") << ""s << ""s;
-        QTest::newRow("only delimiters") << "?!."s << ""s;
-        QTest::newRow("tab between words") << "anna\tmaria"s << "Anna Maria"s;
-        QTest::newRow("line breaks") << "anna\r\nmaria\n"s << "Anna Maria"s;
-        QTest::newRow("letter above 127 kept") << "\xC3\xA9mile \xE9LODIE"s << "\xC3\xA9mile \xE9lodie"s;
+        QTest::newRow("apostrophe splits") << "o'brien"s
+                                           << "O Brien"s;
+        QTest::newRow("upper apostrophe") << "O'BRIEN"s
+                                          << "O Brien"s;
+        QTest::newRow("hyphen is no delimiter") << "smith-jones"s
+                                                << "Smith-jones"s;
+        QTest::newRow("upper hyphen") << "SMITH-JONES"s
+                                      << "Smith-jones"s;
+        QTest::newRow("all caps") << "MACDONALD"s
+                                  << "Macdonald"s;
+        QTest::newRow("blank runs and full stop") << "  van   der berg. "s
+                                                  << "Van Der Berg"s;
+        QTest::newRow("full stop inside") << "st. john"s
+                                          << "St John"s;
+        QTest::newRow("parentheses") << "(none)"s
+                                     << "None"s;
+        QTest::newRow("apostrophe and hyphen") << "d'arcy-smith"s
+                                               << "D Arcy-smith"s;
+        QTest::newRow("slash is no delimiter") << "jean/luc"s
+                                               << "Jean/luc"s;
+        QTest::newRow("digit first") << "1st"s
+                                     << "1st"s;
+        QTest::newRow("empty") << ""s
+                               << ""s;
+        QTest::newRow("only delimiters") << "?!."s
+                                         << ""s;
+        QTest::newRow("tab between words") << "anna\tmaria"s
+                                           << "Anna Maria"s;
+        QTest::newRow("line breaks") << "anna\r\nmaria\n"s
+                                     << "Anna Maria"s;
+        QTest::newRow("letter above 127 kept") << "\xC3\xA9mile \xE9LODIE"s
+                                               << "\xC3\xA9mile \xE9lodie"s;
     }
     void properCaseLower()
     {
@@ -45,8 +61,10 @@ private slots:
     {
         QTest::addColumn<std::string>("input");
         QTest::addColumn<std::string>("expected");
-        QTest::newRow("inner capitals kept") << "mcDONALD"s << "McDONALD"s;
-        QTest::newRow("apostrophe") << "o'NEIL"s << "O NEIL"s;
+        QTest::newRow("inner capitals kept") << "mcDONALD"s
+                                             << "McDONALD"s;
+        QTest::newRow("apostrophe") << "o'NEIL"s
+                                    << "O NEIL"s;
     }
     void properCaseKeepsCase()
     {
@@ -90,10 +108,18 @@ private slots:
         QTest::addColumn<std::string>("text");
         QTest::addColumn<std::string>("word");
         QTest::addColumn<std::string>("rest");
-        QTest::newRow("leading blanks") << "  hello, world"s << "hello"s << ", world"s;
-        QTest::newRow("one word") << "hello"s << "hello"s << ""s;
-        QTest::newRow("empty") << ""s << ""s << ""s;
-        QTest::newRow("only delimiters") << " ,; "s << ""s << ""s;
+        QTest::newRow("leading blanks") << "  hello, world"s
+                                        << "hello"s
+                                        << ", world"s;
+        QTest::newRow("one word") << "hello"s
+                                  << "hello"s
+                                  << ""s;
+        QTest::newRow("empty") << ""s
+                               << ""s
+                               << ""s;
+        QTest::newRow("only delimiters") << " ,; "s
+                                         << ""s
+                                         << ""s;
     }
     void splitFirstWord()
     {
@@ -111,10 +137,22 @@ private slots:
         QTest::addColumn<std::string>("left");
         QTest::addColumn<std::string>("right");
         QTest::addColumn<std::string>("both");
-        QTest::newRow("parentheses") << "(x)"s << "x)"s << "(x"s << "x"s;
-        QTest::newRow("only delimiters") << " .,{}"s << ""s << ""s << ""s;
-        QTest::newRow("hyphen and digits stay") << "-1-"s << "-1-"s << "-1-"s << "-1-"s;
-        QTest::newRow("empty") << ""s << ""s << ""s << ""s;
+        QTest::newRow("parentheses") << "(x)"s
+                                     << "x)"s
+                                     << "(x"s
+                                     << "x"s;
+        QTest::newRow("only delimiters") << " .,{}"s
+                                         << ""s
+                                         << ""s
+                                         << ""s;
+        QTest::newRow("hyphen and digits stay") << "-1-"s
+                                                << "-1-"s
+                                                << "-1-"s
+                                                << "-1-"s;
+        QTest::newRow("empty") << ""s
+                               << ""s
+                               << ""s
+                               << ""s;
     }
     void trims()
     {
