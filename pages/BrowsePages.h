@@ -1,0 +1,17 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "Messages.h"
+#include "Page.h"
+
+enum class TBrowseList
+{
+    Male,
+    Female,
+    Surnames
+};
+
+// The page of a whole name list, every line a row in file order with the numerology of its name;
+// nothing when the list file is missing. A surname line without an origin throws EStringListError.
+std::optional<TPage> BuildBrowsePage(TBrowseList list, const std::string& dataDir, IMessages& messages);
