@@ -1,7 +1,7 @@
 #include "BrowsePages.h"
-#include "Utf8.h"
 #include "ListFile.h"
 #include "Numerology.h"
+#include "Utf8.h"
 #include "uStrTools.h"
 
 namespace {

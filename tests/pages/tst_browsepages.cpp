@@ -1,0 +1,150 @@
+#include <QTest>
+
+#include "BrowsePages.h"
+#include "CommandMessages.h"
+#include "Errors.h"
+#include "Fixture.h"
+#include "RecordingMessages.h"
+
+using namespace std::string_literals;
+
+Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(TPage)
+
+namespace {
+// Row values: 1 AJS, 2 BKT, 3 A, 4 "x y" (the blank counts); readings r0..r9.
+const std::string NumerologyIni = "[Table]\n1=AJS\n2=BKT\n3=A\n4=x y\n[Numerology]\n"
+                                  "0=r0\n1=r1\n2=r2\n3=r3\n4=r4\n5=r5\n6=r6\n7=r7\n8=r8\n9=r9\n";
+const std::string FirstHeader = "<TR bgcolor=\"Silver\" align=\"center\"><TD width=10%><B>Name</B></TD>"
+                                "<TD><B>Meaning</B></TD><TD width=80%><B>Numerology</B></TD></TR>";
+const std::string SurnameHeader = "<TR bgcolor=\"Silver\" align=\"center\"><TD width=10%><B>Name</B></TD>"
+                                  "<TD width=10%><B>Origin</B></TD><TD><B>Meaning</B></TD>"
+                                  "<TD width=80%><B>Numerology</B></TD></TR>";
+
+TPage Framed(const std::string& title, const std::string& header, const TPage& rows)
+{
+    TPage page{"<HTML><HEAD><TITLE>" + title + "</TITLE></HEAD>", "<BODY>", "<TABLE border=1>", header};
+    page.insert(page.end(), rows.begin(), rows.end());
+    page.push_back("</TABLE>");
+    page.push_back("</BODY></HTML>");
+    return page;
+}
+} // namespace
+
+class TestBrowsePages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pages_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<std::string>("file");
+        QTest::addColumn<std::string>("content");
+        QTest::addColumn<TPage>("expected");
+
+        QTest::newRow("first names in file order") // variants whole, duplicates kept, empty line no row
+            << int(TBrowseList::Male) << "Male_Names.dat"s
+            << "Jab|gift\r\nJab-Kat|x\n\nAnna\n|grace\rJab|gift|extra\n"s
+            << Framed("Browse Male Names", FirstHeader,
+                      {"<TR><TD>Jab</TD><TD>gift</TD><TD>r7</TD></TR>",
+                       "<TR><TD>Jab-Kat</TD><TD>x</TD><TD>r6</TD></TR>",
+                       "<TR><TD>Anna</TD><TD></TD><TD>r8</TD></TR>",
+                       "<TR><TD></TD><TD>grace</TD><TD>r0</TD></TR>",
+                       "<TR><TD>Jab</TD><TD>gift</TD><TD>r7</TD></TR>"});
+        QTest::newRow("female title")
+            << int(TBrowseList::Female) << "Female_Names.dat"s
+            << "Anna|\n"s
+            << Framed("Browse Female Names", FirstHeader, {"<TR><TD>Anna</TD><TD></TD><TD>r8</TD></TR>"});
+        QTest::newRow("no lines") << int(TBrowseList::Male) << "Male_Names.dat"s
+                                  << ""s << Framed("Browse Male Names", FirstHeader, {});
+        QTest::newRow("markup is shown, not run")
+            << int(TBrowseList::Female) << "Female_Names.dat"s
+            << "X<Y|a&b \"c\"\n"s
+            << Framed("Browse Female Names", FirstHeader,
+                      {"<TR><TD>X&lt;Y</TD><TD>a&amp;b &quot;c&quot;</TD><TD>r8</TD></TR>"});
+        QTest::newRow("surnames") // missing meaning, empty line skipped, duplicates kept
+            << int(TBrowseList::Surnames) << "LastNames.dat"s
+            << "Jab|English|gift\nKat|Welsh\n\nJab|English|gift\n"s
+            << Framed("Browse Surnames", SurnameHeader,
+                      {"<TR><TD>Jab</TD><TD>English</TD><TD>gift</TD><TD>r7</TD></TR>",
+                       "<TR><TD>Kat</TD><TD>Welsh</TD><TD></TD><TD>r8</TD></TR>",
+                       "<TR><TD>Jab</TD><TD>English</TD><TD>gift</TD><TD>r7</TD></TR>"});
+    }
+    void pages()
+    {
+        QFETCH(int, list);
+        QFETCH(std::string, file);
+        QFETCH(std::string, content);
+        QFETCH(TPage, expected);
+        TFixtureDir db;
+        db.Write("Numerology.ini", NumerologyIni);
+        db.Write(file, content);
+        TRecordingMessages messages;
+        const auto page = BuildBrowsePage(TBrowseList(list), db.Dir(), messages);
+        QVERIFY(page.has_value());
+        QCOMPARE(*page, expected);
+        QVERIFY(messages.Shown.empty());
+    }
+
+    void fieldsAreCutAt255BeforeTheNumerology()
+    {
+        TFixtureDir db;
+        db.Write("Numerology.ini", NumerologyIni);
+        // 255 J's are worth 255 -> 12 -> 3; the 256th character (an A, worth 4) is cut off.
+        db.Write("Male_Names.dat", std::string(255, 'J') + "A|" + std::string(300, 'm') + "\n");
+        TRecordingMessages messages;
+        const TPage page = *BuildBrowsePage(TBrowseList::Male, db.Dir(), messages);
+        QCOMPARE(page[4], "<TR><TD>" + std::string(255, 'J') + "</TD><TD>" + std::string(255, 'm') +
+                              "</TD><TD>r3</TD></TR>");
+    }
+
+    void missingListShowsNothingAndSaysNothing()
+    {
+        TFixtureDir db;
+        db.Write("Numerology.ini", NumerologyIni);
+        db.Write("Female_Names.dat", "Anna|grace\n");
+        TRecordingMessages messages;
+        QVERIFY(!BuildBrowsePage(TBrowseList::Male, db.Dir(), messages).has_value());
+        QVERIFY(!BuildBrowsePage(TBrowseList::Surnames, db.Dir(), messages).has_value());
+        QVERIFY(BuildBrowsePage(TBrowseList::Female, db.Dir(), messages).has_value());
+        QVERIFY(messages.Shown.empty());
+    }
+
+    void surnameWithoutOriginEndsTheCommand_data()
+    {
+        QTest::addColumn<std::string>("line");
+        QTest::newRow("no bar") << "Bad"s;
+        QTest::newRow("single trailing bar") << "Bad|"s;
+    }
+    void surnameWithoutOriginEndsTheCommand()
+    {
+        QFETCH(std::string, line);
+        TFixtureDir db;
+        db.Write("Numerology.ini", NumerologyIni);
+        db.Write("LastNames.dat", "Jab|English|gift\n" + line + "\n");
+        TRecordingMessages messages;
+        try {
+            BuildBrowsePage(TBrowseList::Surnames, db.Dir(), messages);
+            QFAIL("no error");
+        } catch (const EStringListError& e) {
+            QCOMPARE(std::string(e.what()), "List index out of bounds (2)"s);
+        }
+    }
+
+    void missingNumerologyTableIsReportedOncePerCommand()
+    {
+        TFixtureDir db;
+        db.Write("Male_Names.dat", "Jab|gift\nKat|x\nAnna|y\n");
+        TRecordingMessages shown;
+        TCommandMessages messages(shown);
+        messages.BeginCommand();
+        const TPage page = *BuildBrowsePage(TBrowseList::Male, db.Dir(), messages);
+        QCOMPARE(shown.Shown, std::vector<std::string>{"ERROR"});
+        QCOMPARE(page[4], "<TR><TD>Jab</TD><TD>gift</TD><TD></TD></TR>"s);
+        QCOMPARE(page.size(), size_t(9));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBrowsePages)
+#include "tst_browsepages.moc"
