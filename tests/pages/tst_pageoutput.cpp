@@ -1,0 +1,216 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <sys/mount.h>
+
+#include "Errors.h"
+#include "Fixture.h"
+#include "PageOutput.h"
+
+using namespace std::string_literals;
+
+Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(TPage)
+
+namespace {
+QString Native(const std::string& path)
+{
+    return QFile::decodeName(path.c_str());
+}
+
+void MakeReadOnly(const std::string& path)
+{
+    QFile::setPermissions(Native(path),
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+}
+
+bool IsReadOnly(const std::string& path)
+{
+    return !QFile::permissions(Native(path)).testFlag(QFileDevice::WriteOwner);
+}
+
+// The two ways a file reaches the disk, so every failure is checked for both.
+using TWriter =
+    std::function<void(const TFixtureDir& dir, const std::string& target, const std::string& bytes)>;
+
+void WriteAsPage(const TFixtureDir&, const std::string& target, const std::string& bytes)
+{
+    WritePageFile(target, TPage{bytes});
+}
+
+void WriteAsCopy(const TFixtureDir& dir, const std::string& target, const std::string& bytes)
+{
+    CopyFileReplacing(dir.Write("source.html", PageBytes(TPage{bytes})), target);
+}
+
+// A tiny tmpfs, unmounted when the test ends.
+class TTinyDisk
+{
+public:
+    explicit TTinyDisk(const QString& dir) : FDir(dir)
+    {
+        FMounted = mount("tmpfs", QFile::encodeName(FDir).constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~TTinyDisk()
+    {
+        if (FMounted)
+            umount2(QFile::encodeName(FDir).constData(), MNT_DETACH);
+    }
+    bool Mounted() const { return FMounted; }
+
+private:
+    QString FDir;
+    bool FMounted = false;
+};
+
+void FillUp(const QString& path)
+{
+    QFile filler(path);
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+}
+} // namespace
+
+Q_DECLARE_METATYPE(TWriter)
+
+class TestPageOutput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageBytes_data()
+    {
+        QTest::addColumn<TPage>("page");
+        QTest::addColumn<std::string>("bytes");
+        QTest::newRow("no lines") << TPage{} << ""s;
+        QTest::newRow("every line ends with CR LF")
+            << TPage{"<HTML>", "", "</HTML>"} << "<HTML>\r\n\r\n</HTML>\r\n"s;
+        QTest::newRow("8-bit bytes as they are, no byte-order mark")
+            << TPage{"Zo\xEB", "\xEF\xBB\xBFx"} << "Zo\xEB\r\n\xEF\xBB\xBFx\r\n"s;
+    }
+    void pageBytes()
+    {
+        QFETCH(TPage, page);
+        QFETCH(std::string, bytes);
+        QCOMPARE(PageBytes(page), bytes);
+    }
+
+    void writesAndReplacesWhole_data()
+    {
+        QTest::addColumn<TWriter>("writer");
+        QTest::newRow("page file") << TWriter(WriteAsPage);
+        QTest::newRow("save as") << TWriter(WriteAsCopy);
+    }
+    void writesAndReplacesWhole()
+    {
+        QFETCH(TWriter, writer);
+        TFixtureDir dir;
+        const std::string target = dir.Path("page.html");
+        writer(dir, target, "<P>first, and a longer text than the second</P>");
+        QCOMPARE(ReadAll(target), "<P>first, and a longer text than the second</P>\r\n"s);
+        writer(dir, target, "<P>\xE9</P>");
+        QCOMPARE(ReadAll(target), "<P>\xE9</P>\r\n"s);
+        // No temporary file is left beside it.
+        for (const QString& name : QDir(Native(dir.Dir())).entryList(QDir::Files))
+            QVERIFY2(name == "page.html" || name == "source.html", qPrintable(name));
+    }
+
+    void copyIsByteForByte()
+    {
+        TFixtureDir dir;
+        const std::string bytes = "a\0b\r\rc\n\xFF"s;
+        const std::string source = dir.Write("source.html", bytes);
+        CopyFileReplacing(source, dir.Path("copy.htm"));
+        QCOMPARE(ReadAll(dir.Path("copy.htm")), bytes);
+        // Save As onto the page file itself keeps it.
+        CopyFileReplacing(source, source);
+        QCOMPARE(ReadAll(source), bytes);
+    }
+
+    void missingSourceIsReported()
+    {
+        TFixtureDir dir;
+        const std::string target = dir.Write("saved.html", "old");
+        try {
+            CopyFileReplacing(dir.Path("gone.html"), target);
+            QFAIL("no error");
+        } catch (const EFOpenError& e) {
+            QVERIFY(std::string(e.what()).find("gone.html") != std::string::npos);
+        }
+        QCOMPARE(ReadAll(target), "old"s);
+    }
+
+    void missingFolderIsReported_data() { writesAndReplacesWhole_data(); }
+    void missingFolderIsReported()
+    {
+        QFETCH(TWriter, writer);
+        TFixtureDir dir;
+        const std::string target = dir.Path("no such folder/page.html");
+        try {
+            writer(dir, target, "<P>x</P>");
+            QFAIL("no error");
+        } catch (const EFCreateError& e) {
+            const std::string message = e.what();
+            QVERIFY2(message.find(target) != std::string::npos, message.c_str());
+            // The reason follows the path.
+            QVERIFY2(message.size() > target.size() + 25, message.c_str());
+        }
+    }
+
+    void readOnlyTargetStaysIntact_data() { writesAndReplacesWhole_data(); }
+    void readOnlyTargetStaysIntact()
+    {
+        QFETCH(TWriter, writer);
+        TFixtureDir dir;
+        const std::string target = dir.Write("page.html", "old page");
+        MakeReadOnly(target);
+        QVERIFY_THROWS_EXCEPTION(EFCreateError, writer(dir, target, "<P>new</P>"));
+        QCOMPARE(ReadAll(target), "old page"s);
+        QVERIFY(IsReadOnly(target));
+    }
+
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<TWriter>("writer");
+        QTest::addColumn<bool>("fillFirst");
+        QTest::addColumn<int>("pageSize");
+        // A small write on a full disk is what a buffered save commits as an empty file.
+        QTest::newRow("page file, small page, full disk") << TWriter(WriteAsPage) << true << 300;
+        QTest::newRow("page file, page larger than the disk") << TWriter(WriteAsPage) << false << 200000;
+        QTest::newRow("save as, small page, full disk") << TWriter(WriteAsCopy) << true << 300;
+        QTest::newRow("save as, page larger than the disk") << TWriter(WriteAsCopy) << false << 200000;
+    }
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(TWriter, writer);
+        QFETCH(bool, fillFirst);
+        QFETCH(int, pageSize);
+        TFixtureDir source;
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        const TTinyDisk disk(mountPoint.path());
+        if (!disk.Mounted())
+            QSKIP("mounting a tmpfs is not allowed here");
+        const std::string target = QFile::encodeName(mountPoint.filePath("page.html")).toStdString();
+        {
+            QFile old(Native(target));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QCOMPARE(old.write("old page"), qint64(8));
+        }
+        if (fillFirst)
+            FillUp(mountPoint.filePath("filler"));
+        QVERIFY_THROWS_EXCEPTION(EFCreateError, writer(source, target, std::string(size_t(pageSize), 'x')));
+        QCOMPARE(ReadAll(target), "old page"s);
+        // No temporary file is left behind to hold the space.
+        const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files);
+        QCOMPARE(left.size(), fillFirst ? 2 : 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPageOutput)
+#include "tst_pageoutput.moc"
