@@ -11,6 +11,8 @@ struct TGenerateOptions
     int GenderIndex = 0;   // 0 male, 1 female, anything else no gender
     int ForenameCount = 1; // 1..10
     bool Physical = false; // draw traits, age and height
+    // The settings file's name as the height-limit message gives it.
+    std::string SettingsName = "tessarin.ini";
 };
 
 // The message Go shows, instead of generating, when the height limits for the gender admit no
@@ -21,6 +23,8 @@ std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, 
 
 // Draws a character and commits it into current: names and physique are prepared first and
 // committed together, then the skills and scores are drawn straight into current. An error while
-// preparing leaves current unchanged. The caller shows the sheet afterwards.
+// preparing leaves current unchanged. The caller shows the sheet afterwards. With physical
+// attributes and height limits that admit no height, throws ETessarinError with the message of
+// HeightLimitsProblem before changing anything.
 void GenerateCharacter(const TNameDatabase& db, const TGenerationLimits& limits,
                        const TGenerateOptions& options, TCharacter& current);

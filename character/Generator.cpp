@@ -1,0 +1,159 @@
+#include "Generator.h"
+#include "Errors.h"
+#include "Numerology.h"
+#include "Random.h"
+#include "uStrTools.h"
+
+#include <algorithm>
+
+namespace {
+struct THeightLimits
+{
+    int Low;
+    int Top;
+    const char* LowKey;
+    const char* TopKey;
+};
+
+// Gender 0 uses the male limits; any other index, no gender included, the female ones.
+THeightLimits HeightLimitsFor(const TGenerationLimits& limits, int genderIndex)
+{
+    if (genderIndex == 0)
+        return {limits.MaleLowHeight, limits.MaleTopHeight, "MaleLowHeight", "MaleTopHeight"};
+    return {limits.FemaleLowHeight, limits.FemaleTopHeight, "FemaleLowHeight", "FemaleTopHeight"};
+}
+
+struct TTraitFile
+{
+    TShortString<25> TPhysique::*Field;
+    const char* FileName;
+};
+
+// Drawn in this order; Reserved is never written.
+const TTraitFile TraitFiles[] = {
+    {&TPhysique::EyeColor, "EyeColor.dat"},   {&TPhysique::FaceShape, "FaceShape.dat"},
+    {&TPhysique::HairColor, "HairColor.dat"}, {&TPhysique::Mouth, "Mouth.dat"},
+    {&TPhysique::Nose, "Nose.dat"},
+};
+
+TCharSet ControlsAndBlank()
+{
+    TCharSet set;
+    for (int c = 0; c <= 32; ++c)
+        set.set(static_cast<size_t>(c));
+    return set;
+}
+
+std::string TrimControls(std::string_view text)
+{
+    static const TCharSet set = ControlsAndBlank();
+    return TrimLeftSet(TrimRightSet(text, set), set);
+}
+
+// What the command prepares before touching the current character: all zero at the start.
+struct TWorkingCopy
+{
+    TNameSlot Pick{};
+    TNameSlot Forenames[MaxForenames]{};
+    TNameSlot Surname{};
+    TPhysique Physique{};
+    std::string FullName;
+    std::string Initials;
+    std::string FullNameNumerology;
+};
+
+void PrepareNames(const TNameDatabase& db, const std::string& prefix, int count, TWorkingCopy& work)
+{
+    for (int k = 0; k < count; ++k) {
+        // The pick buffer is not cleared between forenames: a missing file leaves the last pick.
+        db.PickFirstName(prefix, work.Pick);
+        TNameSlot& slot = work.Forenames[k];
+        slot = work.Pick;
+        slot.Numerology = GetNumerology(db.DataDir(), slot.Name.View(), db.Messages());
+        // An empty name has no initial: the short name gets nothing for it.
+        if (!slot.Name.Empty()) {
+            slot.Initial = slot.Name.View().front();
+            work.Initials += slot.Initial;
+            work.Initials += ". ";
+        }
+        work.FullName += slot.Name.View();
+        work.FullName += ' ';
+    }
+
+    db.PickSurname(work.Surname);
+    work.Surname.Name = ProperCaseLower(work.Surname.Name.View());
+    work.FullName += work.Surname.Name.View();
+    work.Initials += work.Surname.Name.View();
+    work.FullName = TrimControls(work.FullName);
+    work.Initials = TrimControls(work.Initials);
+    // The reading is taken from the whole full name, before the record's cut to 255.
+    work.FullNameNumerology = GetNumerology(db.DataDir(), work.FullName, db.Messages());
+    work.Surname.Numerology = GetNumerology(db.DataDir(), work.Surname.Name.View(), db.Messages());
+}
+
+void PreparePhysique(const TNameDatabase& db, const TGenerationLimits& limits, int genderIndex,
+                     const std::string& prefix, TPhysique& physique)
+{
+    for (const TTraitFile& trait : TraitFiles)
+        physique.*trait.Field = TNameDatabase::PickRandomLine(db.DataDir() + prefix + trait.FileName);
+    physique.Age = static_cast<uint8_t>(Random(limits.AgeRange));
+    // Uniform over Low .. Top - 1; the limits were checked, so this ends.
+    const THeightLimits height = HeightLimitsFor(limits, genderIndex);
+    int feet = 0;
+    do
+        feet = Random(height.Top);
+    while (feet < height.Low);
+    std::string text = std::to_string(feet) + "' ";
+    text += std::to_string(Random(11)) + "\"";
+    physique.Height = text;
+}
+} // namespace
+
+std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, int genderIndex,
+                                               const std::string& settingsName)
+{
+    const THeightLimits height = HeightLimitsFor(limits, genderIndex);
+    // Low 0 always accepts (Random(0) is 0); otherwise some draw below Top must reach Low.
+    if (height.Low == 0 || height.Low < height.Top)
+        return std::nullopt;
+    return "The height limits in " + settingsName + " admit no height: " + height.LowKey + " (" +
+           std::to_string(height.Low) + ") must be below " + height.TopKey + " (" +
+           std::to_string(height.Top) + ") in section [Options].";
+}
+
+void GenerateCharacter(const TNameDatabase& db, const TGenerationLimits& limits,
+                       const TGenerateOptions& options, TCharacter& current)
+{
+    if (options.Physical)
+        if (const auto problem = HeightLimitsProblem(limits, options.GenderIndex, options.SettingsName))
+            throw ETessarinError(*problem);
+
+    const std::string prefix = GenderPrefix(options.GenderIndex);
+    // The record has ten slots; a count outside them is never written past them.
+    const int count = std::clamp(options.ForenameCount, 0, MaxForenames);
+    TWorkingCopy work;
+    PrepareNames(db, prefix, count, work);
+    if (options.Physical)
+        PreparePhysique(db, limits, options.GenderIndex, prefix, work.Physique);
+
+    // Commit. Slots from count on keep what they held.
+    current.ForenameCount = static_cast<uint8_t>(count);
+    std::copy_n(work.Forenames, count, current.Forenames);
+    current.Surname = work.Surname;
+    current.Gender = static_cast<uint8_t>(options.GenderIndex);
+    current.FullName = work.FullName;
+    current.ShortName = work.Initials;
+    current.FullNameNumerology = work.FullNameNumerology;
+    current.Physique = work.Physique;
+
+    // Drawn straight into the record: a skill file that fails leaves the names committed.
+    const std::string skillFile = db.DataDir() + "Skills.dat";
+    for (TSkillSlot& skill : current.Skills) {
+        skill.Name = TNameDatabase::PickRandomLine(skillFile);
+        skill.Level = static_cast<uint8_t>(Random(100));
+    }
+    current.Strength = static_cast<uint8_t>(Random(255));
+    current.Endurance = static_cast<uint8_t>(Random(255));
+    current.Magic = static_cast<uint8_t>(Random(255));
+    current.Health = static_cast<uint8_t>(Random(255));
+}

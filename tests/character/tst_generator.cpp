@@ -1,0 +1,474 @@
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cstring>
+#include <set>
+
+#include "CharacterSheet.h"
+#include "CommandMessages.h"
+#include "Errors.h"
+#include "Fixture.h"
+#include "Generator.h"
+#include "Numerology.h"
+#include "PageOutput.h"
+#include "Random.h"
+#include "RecordingMessages.h"
+
+using namespace std::string_literals;
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+constexpr uint32_t GoldenState = 1234567;
+constexpr uint32_t GoldenClock = 45296789; // 12:34:56.789 UTC
+
+std::string SourceFixture(const std::string& name)
+{
+    return TESSARIN_TEST_DATA "/go/" + name + "/";
+}
+
+// A writable copy of a fixture database, for tests that take files away or spoil them.
+class TFixtureCopy : public TFixtureDir
+{
+public:
+    explicit TFixtureCopy(const std::string& name)
+    {
+        const QDir source(QString::fromStdString(SourceFixture(name)));
+        for (const QString& file : source.entryList(QDir::Files))
+            Write(file.toStdString(), ReadAll(source.filePath(file).toStdString()));
+    }
+};
+
+std::string Bytes(const TCharacter& record)
+{
+    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+// A character as an earlier Go or a loaded file leaves it: every byte set, so that whatever the
+// generator does not write shows.
+TCharacter Earlier()
+{
+    TCharacter record;
+    std::memset(&record, 0x5A, sizeof record);
+    record.ForenameCount = 5;
+    for (int k = 0; k < MaxForenames; ++k)
+        record.Forenames[k].Name = "Old" + std::to_string(k);
+    record.Strength = record.Endurance = record.Health = record.Magic = 255;
+    return record;
+}
+
+TCharacter Go(const std::string& dataDir, IMessages& messages, const TGenerateOptions& options,
+              const TCharacter& start = TCharacter{}, const TGenerationLimits& limits = TGenerationLimits{})
+{
+    TCharacter record = start;
+    GenerateCharacter(TNameDatabase(dataDir, messages), limits, options, record);
+    return record;
+}
+
+QStringList Shown(const TRecordingMessages& messages)
+{
+    QStringList shown;
+    for (const std::string& text : messages.Shown)
+        shown << QString::fromStdString(text);
+    return shown;
+}
+
+// A file that exists but cannot be opened, even by root; empty when this system offers none.
+std::string MakeUnreadable(const TFixtureDir& dir, const std::string& name)
+{
+    const std::string path = dir.Write(name, "Archery\r\n");
+    const QString native = QFile::decodeName(path.c_str());
+    QFile::setPermissions(native, {});
+    if (!QFile(native).open(QIODevice::ReadOnly))
+        return path;
+    // Root reads anything; a write-only kernel setting refuses root too.
+    QFile::remove(native);
+    if (!QFile::link("/proc/sys/vm/drop_caches", native) || QFile(native).open(QIODevice::ReadOnly))
+        return {};
+    return path;
+}
+} // namespace
+
+class TestGenerator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        RandomTesting::SetState(GoldenState);
+        RandomTesting::SetClock([] { return GoldenClock; });
+    }
+    void cleanup() { RandomTesting::SetClock({}); }
+
+    // One-line files make every pick known; the set state and clock fix the other draws.
+    void goldenPages_data()
+    {
+        QTest::addColumn<int>("gender");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("physical");
+        QTest::addColumn<std::string>("golden");
+        QTest::newRow("male, 1 forename, physical") << 0 << 1 << true << "male_1_physical"s;
+        QTest::newRow("male, 3 forenames") << 0 << 3 << false << "male_3"s;
+        QTest::newRow("female, 1 forename") << 1 << 1 << false << "female_1"s;
+        QTest::newRow("female, 3 forenames, physical") << 1 << 3 << true << "female_3_physical"s;
+        QTest::newRow("no gender, 1 forename, physical") << 2 << 1 << true << "nogender_1_physical"s;
+        QTest::newRow("no gender, 3 forenames") << 2 << 3 << false << "nogender_3"s;
+    }
+    void goldenPages()
+    {
+        QFETCH(int, gender);
+        QFETCH(int, count);
+        QFETCH(bool, physical);
+        QFETCH(std::string, golden);
+        TRecordingMessages messages;
+        const TCharacter record = Go(SourceFixture("db"), messages, {gender, count, physical});
+        QCOMPARE(Shown(messages), QStringList());
+        TFixtureDir out;
+        WritePageFile(out.Path("page.html"), BuildCharacterSheet(record, nmAllNames, physical));
+        const std::string expected = ReadAll(TESSARIN_TEST_DATA "/golden/go/" + golden + ".html");
+        QVERIFY(!expected.empty());
+        QCOMPARE(ReadAll(out.Path("page.html")), expected);
+    }
+
+    void valuesStayInRange_data()
+    {
+        QTest::addColumn<int>("gender");
+        QTest::addColumn<int>("ageRange");
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("top");
+        QTest::newRow("male, default limits") << 0 << 40 << 5 << 7;
+        QTest::newRow("female, default limits") << 1 << 40 << 4 << 6;
+        QTest::newRow("no gender takes the female limits") << 2 << 40 << 4 << 6;
+        QTest::newRow("low of zero") << 0 << 1 << 0 << 3;
+        // Random(0) is 0: accepted at once.
+        QTest::newRow("both zero") << 1 << 0 << 0 << 0;
+    }
+    void valuesStayInRange()
+    {
+        QFETCH(int, gender);
+        QFETCH(int, ageRange);
+        QFETCH(int, low);
+        QFETCH(int, top);
+        TGenerationLimits limits;
+        limits.AgeRange = static_cast<uint8_t>(ageRange);
+        // The other gender's limits admit no height: they must not be the ones used.
+        limits.MaleLowHeight = limits.MaleTopHeight = limits.FemaleLowHeight = limits.FemaleTopHeight = 9;
+        (gender == 0 ? limits.MaleLowHeight : limits.FemaleLowHeight) = static_cast<uint8_t>(low);
+        (gender == 0 ? limits.MaleTopHeight : limits.FemaleTopHeight) = static_cast<uint8_t>(top);
+
+        const std::set<std::string> skillLines = {"Archery", "Swimming", "Herbalism", "Lockpicking",
+                                                  "Riding"};
+        const QRegularExpression heightForm(QStringLiteral("^(\\d+)' (\\d+)\"$"));
+        std::set<int> ages, feet, inches, levels, scores;
+        std::set<std::string> skills;
+        uint32_t clock = 0;
+        RandomTesting::SetClock([&clock] { return clock; });
+        TRecordingMessages messages;
+        TCharacter record{};
+        for (clock = 0; clock < 400; ++clock) {
+            record = Go(SourceFixture("range"), messages, {gender, 2, true}, record, limits);
+            ages.insert(record.Physique.Age);
+            const auto match = heightForm.match(QString::fromStdString(record.Physique.Height.Str()));
+            QVERIFY2(match.hasMatch(), record.Physique.Height.Str().c_str());
+            feet.insert(match.captured(1).toInt());
+            inches.insert(match.captured(2).toInt());
+            for (const TSkillSlot& skill : record.Skills) {
+                levels.insert(skill.Level);
+                skills.insert(skill.Name.Str());
+            }
+            for (uint8_t score : {record.Strength, record.Endurance, record.Health, record.Magic})
+                scores.insert(score);
+        }
+        QCOMPARE(Shown(messages), QStringList());
+
+        auto range = [](int from, int to) {
+            std::set<int> values;
+            for (int v = from; v <= to; ++v)
+                values.insert(v);
+            return values;
+        };
+        QCOMPARE(ages, range(0, std::max(ageRange - 1, 0)));
+        QCOMPARE(feet, range(low, std::max(top - 1, low)));
+        QCOMPARE(inches, range(0, 10));
+        QCOMPARE(levels, range(0, 99));
+        QCOMPARE(*scores.begin(), 0);
+        QCOMPARE(*scores.rbegin(), 254);
+        QCOMPARE(skills, skillLines);
+    }
+
+    void nameTexts_data()
+    {
+        QTest::addColumn<std::string>("forenames");
+        QTest::addColumn<std::string>("surnames");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<std::string>("fullName");
+        QTest::addColumn<std::string>("shortName");
+        QTest::newRow("one forename") << "Anna|Grace"s
+                                      << "LEE|English|Meadow"s << 1 << "Anna Lee"s
+                                      << "A. Lee"s;
+        QTest::newRow("surname to proper case")
+            << "Anna|Grace"s
+            << "mcDONALD|Scottish|Son of Donald"s << 2 << "Anna Anna Mcdonald"s
+            << "A. A. Mcdonald"s;
+        QTest::newRow("leading blank trimmed") << " Anna|Grace"s
+                                               << "LEE|English|Meadow"s << 1 << "Anna Lee"s
+                                               << ". Lee"s;
+        QTest::newRow("control characters trimmed") << "\x01\tAnna\x1F|Grace"s
+                                                    << "LEE|English|Meadow"s << 1 << "Anna\x1F Lee"s
+                                                    << ". Lee"s;
+        // An empty name has no initial, so the short name is not ". . Lee".
+        QTest::newRow("empty names") << "|Nameless"s
+                                     << "LEE|English|Meadow"s << 2 << "Lee"s
+                                     << "Lee"s;
+    }
+    void nameTexts()
+    {
+        QFETCH(std::string, forenames);
+        QFETCH(std::string, surnames);
+        QFETCH(int, count);
+        QFETCH(std::string, fullName);
+        QFETCH(std::string, shortName);
+        TFixtureCopy db("db");
+        db.Write("Female_Names.dat", forenames + "\r\n");
+        db.Write("LastNames.dat", surnames + "\r\n");
+        TRecordingMessages messages;
+        const TCharacter record = Go(db.Dir(), messages, {1, count, false});
+        QCOMPARE(record.FullName.Str(), fullName);
+        QCOMPARE(record.ShortName.Str(), shortName);
+        for (int k = 0; k < count; ++k) {
+            const TNameSlot& slot = record.Forenames[k];
+            QCOMPARE(slot.Initial, slot.Name.Empty() ? '\0' : slot.Name.View().front());
+            QVERIFY(slot.Origin.Empty());
+            QCOMPARE(slot.Numerology.Str(), GetNumerology(db.Dir(), slot.Name.View(), messages));
+        }
+        QCOMPARE(record.Surname.Initial, '\0');
+        QCOMPARE(record.Surname.Numerology.Str(),
+                 GetNumerology(db.Dir(), record.Surname.Name.View(), messages));
+        QCOMPARE(record.FullNameNumerology.Str(), GetNumerology(db.Dir(), fullName, messages));
+        QCOMPARE(Shown(messages), QStringList());
+    }
+
+    void fullNameReadingBeforeTheCut()
+    {
+        TFixtureCopy db("db");
+        // Ten names of 25 letters: the full name is longer than its 255-character field.
+        const std::string name = "Aaaaaaaaaaaaaaaaaaaaaaaaa";
+        db.Write("Female_Names.dat", name + "|Long\r\n");
+        TRecordingMessages messages;
+        const TCharacter record = Go(db.Dir(), messages, {1, 10, false});
+        std::string whole;
+        for (int k = 0; k < 10; ++k)
+            whole += name + " ";
+        whole += "Smith";
+        QCOMPARE(record.FullName.Str(), whole.substr(0, 255));
+        const std::string reading = GetNumerology(db.Dir(), whole, messages);
+        QVERIFY(reading != GetNumerology(db.Dir(), whole.substr(0, 255), messages));
+        QCOMPARE(record.FullNameNumerology.Str(), reading);
+    }
+
+    void missingForenameFile()
+    {
+        TFixtureCopy db("db");
+        db.Remove("Male_Names.dat");
+        TRecordingMessages messages;
+        const TCharacter record = Go(db.Dir(), messages, {0, 3, false});
+        QCOMPARE(Shown(messages), QStringList(3, "ERROR Getting First Name"));
+        for (int k = 0; k < 3; ++k) {
+            QVERIFY(record.Forenames[k].Name.Empty());
+            QVERIFY(record.Forenames[k].Meaning.Empty());
+            QCOMPARE(record.Forenames[k].Initial, '\0');
+        }
+        QCOMPARE(record.FullName.Str(), "Smith"s);
+        QCOMPARE(record.ShortName.Str(), "Smith"s);
+
+        // Within one command the window shows it once.
+        TRecordingMessages boxes;
+        TCommandMessages command(boxes);
+        command.BeginCommand();
+        Go(db.Dir(), command, {0, 3, false});
+        QCOMPARE(Shown(boxes), QStringList("ERROR Getting First Name"));
+    }
+
+    void missingSurnameFile()
+    {
+        TFixtureCopy db("db");
+        db.Remove("LastNames.dat");
+        db.Write("Male_Names.dat", "John-Paul|Two spellings\r\n");
+        // This state draws John for the first forename and Paul for the second.
+        RandomTesting::SetState(5);
+        TRecordingMessages messages;
+        const TCharacter record = Go(db.Dir(), messages, {0, 2, false});
+        QCOMPARE(Shown(messages), QStringList("ERROR Getting Last Names"));
+        QCOMPARE(record.FullName.Str(), "John Paul"s);
+        QCOMPARE(record.ShortName.Str(), "J. P."s);
+        QVERIFY(record.Surname.Name.Empty() && record.Surname.Origin.Empty() &&
+                record.Surname.Meaning.Empty());
+    }
+
+    void missingNumerologyTable()
+    {
+        TFixtureCopy db("db");
+        db.Remove("Numerology.ini");
+        TRecordingMessages messages;
+        const TCharacter record = Go(db.Dir(), messages, {1, 2, false});
+        // Each forename, the full name and the surname.
+        QCOMPARE(Shown(messages), QStringList(4, "ERROR"));
+        QVERIFY(record.Forenames[0].Numerology.Empty() && record.Forenames[1].Numerology.Empty());
+        QVERIFY(record.Surname.Numerology.Empty() && record.FullNameNumerology.Empty());
+        QCOMPARE(record.FullName.Str(), "Anna Anna Smith"s);
+    }
+
+    void brokenNameFileChangesNothing_data()
+    {
+        QTest::addColumn<std::string>("file");
+        QTest::addColumn<std::string>("bytes");
+        QTest::newRow("empty forename file") << "Male_Names.dat"s
+                                             << ""s;
+        QTest::newRow("forename file of empty lines") << "Male_Names.dat"s
+                                                      << "\r\n\r\n"s;
+        QTest::newRow("empty surname file") << "LastNames.dat"s
+                                            << ""s;
+        QTest::newRow("surname without origin") << "LastNames.dat"s
+                                                << "SMITH\r\n"s;
+        QTest::newRow("surname followed by one bar") << "LastNames.dat"s
+                                                     << "SMITH|\r\n"s;
+    }
+    void brokenNameFileChangesNothing()
+    {
+        QFETCH(std::string, file);
+        QFETCH(std::string, bytes);
+        TFixtureCopy db("db");
+        db.Write(file, bytes);
+        TRecordingMessages messages;
+        const TCharacter before = Earlier();
+        TCharacter record = before;
+        QVERIFY_THROWS_EXCEPTION(
+            EStringListError,
+            GenerateCharacter(TNameDatabase(db.Dir(), messages), TGenerationLimits{}, {0, 2, true}, record));
+        QVERIFY(Bytes(record) == Bytes(before));
+    }
+
+    void unreadableSkillFileAfterTheNames()
+    {
+        TFixtureCopy db("db");
+        if (MakeUnreadable(db, "Skills.dat").empty())
+            QSKIP("no file here refuses to be read");
+        TRecordingMessages messages;
+        const TCharacter before = Earlier();
+        TCharacter record = before;
+        QVERIFY_THROWS_EXCEPTION(EFOpenError, GenerateCharacter(TNameDatabase(db.Dir(), messages),
+                                                                TGenerationLimits{}, {1, 2, true}, record));
+        // Names, gender and physique are committed; the skills and scores are as they were.
+        QCOMPARE(record.ForenameCount, uint8_t(2));
+        QCOMPARE(record.FullName.Str(), "Anna Anna Smith"s);
+        QCOMPARE(record.Gender, uint8_t(1));
+        QCOMPARE(record.Physique.EyeColor.Str(), "Green"s);
+        QVERIFY(std::memcmp(record.Skills, before.Skills, sizeof record.Skills) == 0);
+        QCOMPARE(record.Strength, before.Strength);
+        QCOMPARE(record.Magic, before.Magic);
+    }
+
+    void fewerForenamesKeepTheOlderSlots()
+    {
+        TFixtureCopy db("db");
+        db.Write("Female_Names.dat",
+                 "Anna|Grace\r\nMaria|Bitter\r\nEdith|Rich war\r\nJoan|Gift\r\nRose|Flower\r\n");
+        TRecordingMessages messages;
+        const TCharacter five = Go(db.Dir(), messages, {1, 5, false});
+        db.Write("Female_Names.dat", "Zoe|Life\r\n");
+        const TCharacter two = Go(db.Dir(), messages, {1, 2, false}, five);
+        QCOMPARE(two.ForenameCount, uint8_t(2));
+        QCOMPARE(two.Forenames[0].Name.Str(), "Zoe"s);
+        QCOMPARE(two.Forenames[1].Name.Str(), "Zoe"s);
+        const auto laterSlots = [](const TCharacter& r) {
+            return std::string(reinterpret_cast<const char*>(&r.Forenames[2]), 8 * sizeof(TNameSlot));
+        };
+        QVERIFY(laterSlots(two) == laterSlots(five));
+        QCOMPARE(two.FullName.Str(), "Zoe Zoe Smith"s);
+    }
+
+    void physicalOffLeavesPhysiqueZero()
+    {
+        TRecordingMessages messages;
+        const TCharacter record = Go(SourceFixture("db"), messages, {0, 1, false}, Earlier());
+        QVERIFY(Bytes(record).substr(13073, 168) == std::string(168, '\0'));
+        for (uint8_t score : {record.Strength, record.Endurance, record.Health, record.Magic})
+            QVERIFY(score < 255);
+    }
+
+    void heightLimitsProblem_data()
+    {
+        QTest::addColumn<int>("gender");
+        QTest::addColumn<int>("maleLow");
+        QTest::addColumn<int>("maleTop");
+        QTest::addColumn<int>("femaleLow");
+        QTest::addColumn<int>("femaleTop");
+        QTest::addColumn<std::string>("problem");
+        QTest::newRow("default, male") << 0 << 5 << 7 << 4 << 6 << ""s;
+        QTest::newRow("default, no gender") << 2 << 5 << 7 << 4 << 6 << ""s;
+        QTest::newRow("both zero") << 0 << 0 << 0 << 4 << 6 << ""s;
+        QTest::newRow("low equals top")
+            << 0 << 7 << 7 << 4 << 6
+            << "The height limits in tessarin.ini admit no height: MaleLowHeight (7) must be below MaleTopHeight (7) in section [Options]."s;
+        QTest::newRow("top zero")
+            << 0 << 5 << 0 << 4 << 6
+            << "The height limits in tessarin.ini admit no height: MaleLowHeight (5) must be below MaleTopHeight (0) in section [Options]."s;
+        QTest::newRow("female low above top")
+            << 1 << 5 << 7 << 6 << 5
+            << "The height limits in tessarin.ini admit no height: FemaleLowHeight (6) must be below FemaleTopHeight (5) in section [Options]."s;
+        QTest::newRow("no gender uses the female limits")
+            << 2 << 5 << 7 << 6 << 6
+            << "The height limits in tessarin.ini admit no height: FemaleLowHeight (6) must be below FemaleTopHeight (6) in section [Options]."s;
+        QTest::newRow("the other gender's limits do not matter") << 0 << 5 << 7 << 6 << 6 << ""s;
+    }
+    void heightLimitsProblem()
+    {
+        QFETCH(int, gender);
+        QFETCH(int, maleLow);
+        QFETCH(int, maleTop);
+        QFETCH(int, femaleLow);
+        QFETCH(int, femaleTop);
+        QFETCH(std::string, problem);
+        TGenerationLimits limits;
+        limits.MaleLowHeight = static_cast<uint8_t>(maleLow);
+        limits.MaleTopHeight = static_cast<uint8_t>(maleTop);
+        limits.FemaleLowHeight = static_cast<uint8_t>(femaleLow);
+        limits.FemaleTopHeight = static_cast<uint8_t>(femaleTop);
+        QCOMPARE(HeightLimitsProblem(limits, gender, "tessarin.ini").value_or(""), problem);
+
+        // Go refuses such limits before changing anything, and ignores them without physique.
+        TRecordingMessages messages;
+        const TNameDatabase db(SourceFixture("db"), messages);
+        TCharacter record = Earlier();
+        const uint32_t state = RandomTesting::State();
+        if (problem.empty()) {
+            GenerateCharacter(db, limits, {gender, 1, true}, record);
+            return;
+        }
+        try {
+            GenerateCharacter(db, limits, {gender, 1, true}, record);
+            QFAIL("no error");
+        } catch (const ETessarinError& e) {
+            QCOMPARE(std::string(e.what()), problem);
+        }
+        QVERIFY(Bytes(record) == Bytes(Earlier()));
+        QCOMPARE(RandomTesting::State(), state);
+        GenerateCharacter(db, limits, {gender, 1, false}, record);
+        QCOMPARE(record.ForenameCount, uint8_t(1));
+    }
+
+    void settingsNameInTheMessage()
+    {
+        TGenerationLimits limits;
+        limits.MaleLowHeight = 8;
+        QCOMPARE(
+            HeightLimitsProblem(limits, 0, "Tess.ini").value_or(""),
+            "The height limits in Tess.ini admit no height: MaleLowHeight (8) must be below MaleTopHeight (7) in section [Options]."s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGenerator)
+#include "tst_generator.moc"
