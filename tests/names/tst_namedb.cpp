@@ -1,0 +1,527 @@
+#include <QFile>
+#include <QTest>
+
+#include <cstring>
+#include <map>
+
+#include "Errors.h"
+#include "Fixture.h"
+#include "NameDatabase.h"
+#include "Random.h"
+#include "RecordingMessages.h"
+
+using namespace std::string_literals;
+using TLines = std::vector<std::string>;
+
+Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(TLines)
+
+namespace {
+enum TPicker
+{
+    FirstNamePicker,
+    SurnamePicker,
+    ValueLinePicker
+};
+
+const char* FileOf(TPicker picker)
+{
+    switch (picker) {
+    case FirstNamePicker:
+        return "Male_Names.dat";
+    case SurnamePicker:
+        return "LastNames.dat";
+    case ValueLinePicker:
+        return "Skills.dat";
+    }
+    return "";
+}
+
+// Leaves the random state as it found it, so that it can sit beside State() in one comparison.
+uint32_t StateAfterDraws(uint32_t state, int draws)
+{
+    const uint32_t saved = RandomTesting::State();
+    RandomTesting::SetState(state);
+    for (int i = 0; i < draws; ++i)
+        Random(1);
+    const uint32_t after = RandomTesting::State();
+    RandomTesting::SetState(saved);
+    return after;
+}
+
+// For each i in 0 .. k - 1, a state from which the draw after drawsBefore others gives i.
+std::vector<uint32_t> StatesDrawingEach(int32_t k, int drawsBefore = 0)
+{
+    std::map<int32_t, uint32_t> found;
+    for (uint32_t state = 1; static_cast<int32_t>(found.size()) < k; ++state) {
+        RandomTesting::SetState(StateAfterDraws(state, drawsBefore));
+        found.emplace(Random(k), state);
+    }
+    std::vector<uint32_t> states;
+    for (const auto& entry : found)
+        states.push_back(entry.second);
+    return states;
+}
+
+TNameSlot SlotOf(const std::string& name, const std::string& origin, const std::string& meaning)
+{
+    TNameSlot slot{};
+    slot.Name = name;
+    slot.Origin = origin;
+    slot.Meaning = meaning;
+    return slot;
+}
+
+std::string Show(const TNameSlot& slot)
+{
+    return slot.Name.Str() + "/" + slot.Origin.Str() + "/" + slot.Meaning.Str();
+}
+
+bool SameBytes(const TNameSlot& a, const TNameSlot& b)
+{
+    return std::memcmp(&a, &b, sizeof(TNameSlot)) == 0;
+}
+
+// The lines of a file of many lines with empty ones between, long enough to span several of the
+// blocks the scanner counts in.
+std::pair<std::string, TLines> ManyLines()
+{
+    std::string bytes;
+    TLines lines;
+    for (int i = 0; i < 3000; ++i) {
+        lines.push_back("Skill number " + std::to_string(i));
+        bytes += lines.back() + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\r\r" : "\n\n\n");
+    }
+    return {bytes, lines};
+}
+} // namespace
+
+class TestNameDatabase : public QObject
+{
+    Q_OBJECT
+
+    // Draws with the given state (for PickSurname: the clock reading its Randomize takes).
+    std::string Pick(TPicker picker, const TFixtureDir& dir, uint32_t state)
+    {
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        TNameSlot slot = SlotOf("Old", "Old", "Old");
+        switch (picker) {
+        case FirstNamePicker:
+            RandomTesting::SetState(state);
+            db.PickFirstName("Male_", slot);
+            return slot.Name.Str() + "/" + slot.Meaning.Str();
+        case SurnamePicker:
+            RandomTesting::SetState(~state);
+            RandomTesting::SetClock([state] { return state; });
+            db.PickSurname(slot);
+            return Show(slot);
+        case ValueLinePicker:
+            RandomTesting::SetState(state);
+            return TNameDatabase::PickRandomLine(dir.Path(FileOf(picker)));
+        }
+        return {};
+    }
+
+private slots:
+    void cleanup() { RandomTesting::SetClock({}); }
+
+    void pickersDrawEachNonEmptyLineWithOneDraw_data()
+    {
+        QTest::addColumn<int>("picker");
+        QTest::addColumn<std::string>("bytes");
+        QTest::addColumn<TLines>("expected");
+
+        QTest::newRow("first: one line") << int(FirstNamePicker) << "Anna|Grace"s << TLines{"Anna/Grace"};
+        QTest::newRow("first: two lines give both")
+            << int(FirstNamePicker) << "Anna|Grace\r\nBob|Gift\r\n"s << TLines{"Anna/Grace", "Bob/Gift"};
+        QTest::newRow("first: empty lines never drawn, last line reachable")
+            << int(FirstNamePicker) << "\r\nAnna|Grace\n\nEve\r\rBob|Gift|extra\r\n\r\n"s
+            << TLines{"Anna/Grace", "Eve/", "Bob/Gift"};
+        QTest::newRow("first: no trimming")
+            << int(FirstNamePicker) << " Anna | Grace "s << TLines{" Anna / Grace "};
+        QTest::newRow("first: name cut to 255 before its variants")
+            << int(FirstNamePicker) << std::string(255, 'a') + "-Bob|Gift"s
+            << TLines{std::string(255, 'a') + "/Gift"};
+        QTest::newRow("surname: two lines give both")
+            << int(SurnamePicker) << "Smith|English|Metalworker\nJones|Welsh|John's son\n"s
+            << TLines{"Smith/English/Metalworker", "Jones/Welsh/John's son"};
+        QTest::newRow("surname: empty lines never drawn, missing meaning")
+            << int(SurnamePicker) << "\n\nSmith|English\r\n\r\nJones|Welsh|\r\n\r\n"s
+            << TLines{"Smith/English/", "Jones/Welsh/"};
+
+        QTest::newRow("value: one line") << int(ValueLinePicker) << "Blue"s << TLines{"Blue"};
+        QTest::newRow("value: two lines give both")
+            << int(ValueLinePicker) << "Blue\nGreen\n"s << TLines{"Blue", "Green"};
+        QTest::newRow("value: last line without break")
+            << int(ValueLinePicker) << "a\nb\nc"s << TLines{"a", "b", "c"};
+        QTest::newRow("value: CR") << int(ValueLinePicker) << "a\rb\r"s << TLines{"a", "b"};
+        QTest::newRow("value: CRLF") << int(ValueLinePicker) << "a\r\nb\r\n"s << TLines{"a", "b"};
+        QTest::newRow("value: LF CR") << int(ValueLinePicker) << "a\n\rb"s << TLines{"a", "b"};
+        QTest::newRow("value: NUL ends the text")
+            << int(ValueLinePicker) << "a\nb\0c\nd\n"s << TLines{"a", "b"};
+        QTest::newRow("value: NUL inside a line") << int(ValueLinePicker) << "ab\0cd\nef"s << TLines{"ab"};
+        QTest::newRow("value: separators mean nothing")
+            << int(ValueLinePicker) << " Jon-John | x \n"s << TLines{" Jon-John | x "};
+        const auto [bytes, lines] = ManyLines();
+        QTest::newRow("value: many lines") << int(ValueLinePicker) << bytes << lines;
+    }
+    void pickersDrawEachNonEmptyLineWithOneDraw()
+    {
+        QFETCH(int, picker);
+        QFETCH(std::string, bytes);
+        QFETCH(TLines, expected);
+        const TFixtureDir dir;
+        dir.Write(FileOf(TPicker(picker)), bytes);
+        const std::vector<uint32_t> states = StatesDrawingEach(static_cast<int32_t>(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            QCOMPARE(Pick(TPicker(picker), dir, states[i]), expected[i]);
+            QCOMPARE(RandomTesting::State(), StateAfterDraws(states[i], 1));
+        }
+    }
+
+    void variantsAreNeverEmpty_data()
+    {
+        QTest::addColumn<std::string>("field");
+        QTest::addColumn<TLines>("expected");
+        QTest::newRow("three spellings") << "Jon-John-Jonathan"s << TLines{"Jon", "John", "Jonathan"};
+        QTest::newRow("trailing hyphen") << "Jon-"s << TLines{"Jon"};
+        QTest::newRow("double hyphen") << "Jon--John"s << TLines{"Jon", "John"};
+        QTest::newRow("leading hyphen") << "-Jon"s << TLines{"Jon"};
+    }
+    void variantsAreNeverEmpty()
+    {
+        QFETCH(std::string, field);
+        QFETCH(TLines, expected);
+        const TFixtureDir dir;
+        dir.Write("Female_Names.dat", field + "|Gift\r\n");
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        const std::vector<uint32_t> states = StatesDrawingEach(static_cast<int32_t>(expected.size()), 1);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            TNameSlot slot{};
+            RandomTesting::SetState(states[i]);
+            db.PickFirstName("Female_", slot);
+            QCOMPARE(slot.Name.Str(), expected[i]);
+            QCOMPARE(slot.Meaning.Str(), "Gift"s);
+            QCOMPARE(RandomTesting::State(), StateAfterDraws(states[i], 2));
+        }
+    }
+
+    void surnamePickReseedsFromTheClock()
+    {
+        const TFixtureDir dir;
+        dir.Write("LastNames.dat", "A|x|y\nB|x|y\nC|x|y\n");
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        RandomTesting::SetClock([] { return 4242u; });
+        TNameSlot first{};
+        TNameSlot second{};
+        RandomTesting::SetState(1);
+        db.PickSurname(first);
+        RandomTesting::SetState(2);
+        db.PickSurname(second);
+        QVERIFY(SameBytes(first, second));
+
+        dir.Remove("LastNames.dat");
+        RandomTesting::SetState(3);
+        db.PickSurname(first);
+        QCOMPARE(RandomTesting::State(), 4242u);
+    }
+
+    void firstNameLookup_data()
+    {
+        QTest::addColumn<std::string>("bytes");
+        QTest::addColumn<std::string>("key");
+        QTest::addColumn<std::string>("name");
+        QTest::addColumn<std::string>("meaning");
+        const std::string file = "Jon-John|Gift\r\nAnna|Grace\r\n";
+        // The slot passed in holds Old/Kept.
+        QTest::newRow("variant piece, file spelling") << file << "JOHN"s
+                                                      << "John"s
+                                                      << "Gift"s;
+        QTest::newRow("plain name, any case") << file << "anna"s
+                                              << "Anna"s
+                                              << "Grace"s;
+        QTest::newRow("no partial match") << file << "Jo"s
+                                          << ""s
+                                          << "Kept"s;
+        QTest::newRow("no trimming of the key") << file << " Anna"s
+                                                << ""s
+                                                << "Kept"s;
+        QTest::newRow("key with hyphen never matches") << file << "Anne-Marie"s
+                                                       << ""s
+                                                       << "Kept"s;
+        QTest::newRow("no trimming of the file") << "Anna |Grace"s
+                                                 << "Anna "s
+                                                 << "Anna "s
+                                                 << "Grace"s;
+        QTest::newRow("first match wins") << "Anna|Grace\nANNA|Other\nJon-Anna|Third\n"s
+                                          << "ANNA"s
+                                          << "Anna"s
+                                          << "Grace"s;
+        QTest::newRow("variant line before plain line") << "Jon-ANNA|Gift\nAnna|Grace\n"s
+                                                        << "anna"s
+                                                        << "ANNA"s
+                                                        << "Gift"s;
+        QTest::newRow("match after a cleared name") << "Anna|Grace\nJon-Bob|Gift"s
+                                                    << "bob"s
+                                                    << "Bob"s
+                                                    << "Gift"s;
+        QTest::newRow("extra fields ignored") << "Anna|Grace|more"s
+                                              << "anna"s
+                                              << "Anna"s
+                                              << "Grace"s;
+        QTest::newRow("only variant lines leave the slot") << "Jon-John|Gift\nEve-Eva|Life\n"s
+                                                           << "Anna"s
+                                                           << "Old"s
+                                                           << "Kept"s;
+        QTest::newRow("CRLF at the end adds no empty line") << "Jon-John|Gift\r\n"s
+                                                            << "Anna"s
+                                                            << "Old"s
+                                                            << "Kept"s;
+        QTest::newRow("CR CR makes an empty line") << "Jon-John|Gift\r\r"s
+                                                   << "Anna"s
+                                                   << ""s
+                                                   << "Kept"s;
+        QTest::newRow("LF LF makes an empty line") << "Jon-John|Gift\n\nEve-Eva|Life"s
+                                                   << "Anna"s
+                                                   << ""s
+                                                   << "Kept"s;
+        QTest::newRow("NUL ends the text") << "Jon-John|Gift\0Bob|Gift"s
+                                           << "bob"s
+                                           << "Old"s
+                                           << "Kept"s;
+        QTest::newRow("case of ASCII letters only") << "\xC9lodie|Light"s
+                                                    << "\xE9LODIE"s
+                                                    << ""s
+                                                    << "Kept"s;
+        QTest::newRow("other letters compared exactly") << "\xC9lodie|Light"s
+                                                        << "\xC9LODIE"s
+                                                        << "\xC9lodie"s
+                                                        << "Light"s;
+        QTest::newRow("empty file finds nothing") << ""s
+                                                  << "Anna"s
+                                                  << "Old"s
+                                                  << "Kept"s;
+    }
+    void firstNameLookup()
+    {
+        QFETCH(std::string, bytes);
+        QFETCH(std::string, key);
+        QFETCH(std::string, name);
+        QFETCH(std::string, meaning);
+        const TFixtureDir dir;
+        dir.Write("Male_Names.dat", bytes);
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        TNameSlot slot = SlotOf("Old", "Origin", "Kept");
+        RandomTesting::SetState(7);
+        db.FindFirstName(key, "Male_", slot);
+        QCOMPARE(Show(slot), name + "/Origin/" + meaning);
+        QCOMPARE(RandomTesting::State(), 7u);
+        QVERIFY(messages.Shown.empty());
+    }
+
+    void surnameLookup_data()
+    {
+        QTest::addColumn<std::string>("bytes");
+        QTest::addColumn<std::string>("key");
+        QTest::addColumn<std::string>("expected");
+        const std::string file = "Smith|English|Metalworker\r\nJones|Welsh|John's son\r\n";
+        // The slot passed in holds Old/Old/Old.
+        QTest::newRow("match, file spelling") << file << "SMITH"s
+                                              << "Smith/English/Metalworker"s;
+        QTest::newRow("later lines do not clear") << file << "smith"s
+                                                  << "Smith/English/Metalworker"s;
+        QTest::newRow("no match leaves the slot") << file << "Smit"s
+                                                  << "Old/Old/Old"s;
+        QTest::newRow("last match wins") << "Smith|English|Metalworker\nSmith|Scottish|Metalworker\nA|b|c"s
+                                         << "smith"s
+                                         << "Smith/Scottish/Metalworker"s;
+        QTest::newRow("missing meaning") << "Smith|English"s
+                                         << "smith"s
+                                         << "Smith/English/"s;
+        QTest::newRow("empty lines skipped") << "\r\n\r\nSmith|English|M\r\r\n"s
+                                             << "smith"s
+                                             << "Smith/English/M"s;
+        QTest::newRow("no trimming") << "Smith |English|M"s
+                                     << "Smith"s
+                                     << "Old/Old/Old"s;
+        QTest::newRow("NUL ends the text") << "Jones|Welsh|W\0Smith|English|M"s
+                                           << "smith"s
+                                           << "Old/Old/Old"s;
+        QTest::newRow("case of ASCII letters only") << "\xC9mile|French|x"s
+                                                    << "\xE9MILE"s
+                                                    << "Old/Old/Old"s;
+    }
+    void surnameLookup()
+    {
+        QFETCH(std::string, bytes);
+        QFETCH(std::string, key);
+        QFETCH(std::string, expected);
+        const TFixtureDir dir;
+        dir.Write("LastNames.dat", bytes);
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        TNameSlot slot = SlotOf("Old", "Old", "Old");
+        db.FindSurname(key, slot);
+        QCOMPARE(Show(slot), expected);
+        QVERIFY(messages.Shown.empty());
+    }
+
+    void tooShortLinesFail_data()
+    {
+        QTest::addColumn<int>("picker");
+        QTest::addColumn<std::string>("bytes");
+        QTest::addColumn<std::string>("key");
+        QTest::addColumn<std::string>("error");
+        QTest::addColumn<std::string>("slotAfter");
+        // picker -1 is the surname lookup with key. The slot passed in holds Old/Old/Old.
+        QTest::newRow("first name, empty file") << int(FirstNamePicker) << ""s
+                                                << ""s
+                                                << "List index out of bounds (0)"s
+                                                << "Old/Old/Old"s;
+        QTest::newRow("first name, only empty lines") << int(FirstNamePicker) << "\r\n\n\r"s
+                                                      << ""s
+                                                      << "List index out of bounds (0)"s
+                                                      << "Old/Old/Old"s;
+        QTest::newRow("surname, empty file") << int(SurnamePicker) << ""s
+                                             << ""s
+                                             << "List index out of bounds (0)"s
+                                             << "Old/Old/Old"s;
+        QTest::newRow("surname without bar") << int(SurnamePicker) << "Smith\r\n"s
+                                             << ""s
+                                             << "List index out of bounds (2)"s
+                                             << "Smith//Old"s;
+        QTest::newRow("surname with one trailing bar") << int(SurnamePicker) << "Smith|"s
+                                                       << ""s
+                                                       << "List index out of bounds (2)"s
+                                                       << "Smith//Old"s;
+        QTest::newRow("surname lookup meets a matching short line")
+            << -1 << "Jones|Welsh|W\nSmith|English|M\nSMITH\nSmith|Scottish|M\n"s
+            << "smith"s
+            << "List index out of bounds (2)"s
+            << "SMITH//M"s;
+    }
+    void tooShortLinesFail()
+    {
+        QFETCH(int, picker);
+        QFETCH(std::string, bytes);
+        QFETCH(std::string, key);
+        QFETCH(std::string, error);
+        QFETCH(std::string, slotAfter);
+        const TFixtureDir dir;
+        dir.Write(picker == -1 ? "LastNames.dat" : FileOf(TPicker(picker)), bytes);
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        TNameSlot slot = SlotOf("Old", "Old", "Old");
+        RandomTesting::SetClock([] { return 99u; });
+        try {
+            if (picker == FirstNamePicker)
+                db.PickFirstName("Male_", slot);
+            else if (picker == SurnamePicker)
+                db.PickSurname(slot);
+            else
+                db.FindSurname(key, slot);
+            QFAIL("no error");
+        } catch (const EStringListError& e) {
+            QCOMPARE(std::string(e.what()), error);
+        }
+        QCOMPARE(Show(slot), slotAfter);
+        QVERIFY(messages.Shown.empty());
+    }
+
+    void emptyValueFileGivesEmptyText()
+    {
+        const TFixtureDir dir;
+        const std::string path = dir.Write("Nose.dat", "\r\n\r\n");
+        RandomTesting::SetState(5);
+        QCOMPARE(TNameDatabase::PickRandomLine(path), ""s);
+        QCOMPARE(RandomTesting::State(), StateAfterDraws(5, 1));
+        dir.Write("Nose.dat", "");
+        QCOMPARE(TNameDatabase::PickRandomLine(path), ""s);
+    }
+
+    void missingValueFileGivesEmptyTextWithoutDraw()
+    {
+        const TFixtureDir dir;
+        RandomTesting::SetState(5);
+        QCOMPARE(TNameDatabase::PickRandomLine(dir.Path("Male_Nose.dat")), ""s);
+        QCOMPARE(RandomTesting::State(), 5u);
+    }
+
+    void missingNameFilesShowTheirMessage_data()
+    {
+        QTest::addColumn<int>("routine");
+        QTest::addColumn<std::string>("message");
+        QTest::newRow("PickFirstName") << 0 << "ERROR Getting First Name"s;
+        QTest::newRow("FindFirstName") << 1 << "ERROR Getting First Name"s;
+        QTest::newRow("PickSurname") << 2 << "ERROR Getting Last Names"s;
+        QTest::newRow("FindSurname") << 3 << "ERROR Getting Last Names"s;
+    }
+    void missingNameFilesShowTheirMessage()
+    {
+        QFETCH(int, routine);
+        QFETCH(std::string, message);
+        const TFixtureDir dir;
+        // The other gender's file does not stand in.
+        dir.Write("Female_Names.dat", "Anna|Grace\n");
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        TNameSlot slot = SlotOf("Old", "Old", "Old");
+        slot.Numerology = "Reading";
+        slot.Initial = 'O';
+        const TNameSlot before = slot;
+        for (int call = 0; call < 2; ++call) {
+            switch (routine) {
+            case 0:
+                db.PickFirstName("Male_", slot);
+                break;
+            case 1:
+                db.FindFirstName("Anna", "Male_", slot);
+                break;
+            case 2:
+                db.PickSurname(slot);
+                break;
+            case 3:
+                db.FindSurname("Smith", slot);
+                break;
+            }
+        }
+        QCOMPARE(messages.Shown, (TLines{message, message}));
+        QVERIFY(SameBytes(slot, before));
+    }
+
+    void listsAreReadAfreshEachCall()
+    {
+        const TFixtureDir dir;
+        const std::string path = dir.Write("Skills.dat", "Archery\n");
+        QCOMPARE(TNameDatabase::PickRandomLine(path), "Archery"s);
+        dir.Write("Skills.dat", "Fencing\n");
+        QCOMPARE(TNameDatabase::PickRandomLine(path), "Fencing"s);
+    }
+
+    void unreadableFileThrows()
+    {
+        const TFixtureDir dir;
+        const QString path = QString::fromStdString(dir.Write("LastNames.dat", "Smith|English|M\n"));
+        QFile::setPermissions(path, QFileDevice::Permissions());
+        if (QFile(path).open(QIODevice::ReadOnly)) {
+            // Permissions do not stop root; a write-only kernel setting does.
+            QFile::remove(path);
+            QFile::link("/proc/sys/vm/compact_memory", path);
+            if (QFile(path).open(QIODevice::ReadOnly) || !QFile::exists(path))
+                QSKIP("no way to make an unreadable file here");
+        }
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        TNameSlot slot{};
+        QVERIFY_THROWS_EXCEPTION(EFOpenError, db.FindSurname("Smith", slot));
+        QVERIFY_THROWS_EXCEPTION(EFOpenError, db.PickSurname(slot));
+        QVERIFY(messages.Shown.empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNameDatabase)
+#include "tst_namedb.moc"
