@@ -83,7 +83,8 @@ void TNameDatabase::FindFirstName(std::string_view name, const std::string& gend
         const TStringList fields = Fields(line, '|');
         const std::string& field = fields[0];
         if (field.find('-') != std::string::npos) {
-            for (const std::string& piece : Fields(field, '-').Items())
+            const TStringList pieces = Fields(field, '-');
+            for (const std::string& piece : pieces.Items())
                 if (SameText(piece, name)) {
                     slot.Name = piece;
                     slot.Meaning = fields[1];
