@@ -1,22 +1,448 @@
 #include "uTessarin.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+
+#include <exception>
+#include <iterator>
+
+#include "Button.h"
+#include "FormStorage.h"
+#include "HtmlView.h"
 #include "ProgramFile.h"
 #include "ProgramPaths.h"
+#include "RadioGroup.h"
 #include "Random.h"
+#include "SpinEdit.h"
 
-TfrmTessarin::TfrmTessarin(QWidget* parent) : QWidget(parent)
+namespace {
+// The designed client size; places below are pixels at 96 dpi.
+constexpr int ClientWidth = 487;
+constexpr int ClientHeight = 433;
+constexpr int GroupHeight = 111;
+// The group box's inner area, where Panel1 is docked to the right.
+constexpr int GroupInnerTop = 15;
+constexpr int GroupInnerRight = 2;
+constexpr int PanelWidth = 150;
+constexpr int PanelHeight = 94;
+
+struct TPlace
+{
+    const char* Name;
+    int Left, Top, Width, Height;
+};
+
+constexpr TPlace OptionPlaces[] = {
+    {"Label1", 11, 19, 78, 13},   {"seForenames", 93, 16, 121, 22}, {"rdoGender", 93, 40, 121, 46},
+    {"rdoNum", 216, 11, 107, 75}, {"chkPhy", 93, 88, 230, 17},
+};
+
+struct TButtonDesign
+{
+    TButton* TfrmTessarin::*Button;
+    const char* Name;
+    const char* Caption;
+    int Left, Top;
+    void (TfrmTessarin::*Click)();
+};
+
+// In tab order: Go, Close, Save As, Copy To.
+constexpr TButtonDesign Buttons[] = {
+    {&TfrmTessarin::btnGo, "btnGo", "&Go", 0, 1, &TfrmTessarin::btnGoClick},
+    {&TfrmTessarin::btnClose, "btnClose", "&Close", 75, 1, &TfrmTessarin::btnCloseClick},
+    {&TfrmTessarin::btnSaveAs, "btnSaveAs", "&Save As", 75, 26, &TfrmTessarin::btnSaveAsClick},
+    {&TfrmTessarin::btnCopy, "btnCopy", "Cop&y To", 0, 26, &TfrmTessarin::btnCopyClick},
+};
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 25;
+
+struct TMenuDesign
+{
+    QAction* TfrmTessarin::*Action; // null for separators and the Browse submenu
+    const char* Name;
+    const char* Caption; // null for a separator
+    QKeyCombination Shortcut;
+    void (TfrmTessarin::*Click)();
+    bool InBrowse;
+};
+
+constexpr QKeyCombination NoKey{};
+
+// Top to bottom; Browse1 opens the submenu of the items marked InBrowse.
+const TMenuDesign MenuItems[] = {
+    {&TfrmTessarin::Copy1, "Copy1", "&Copy", Qt::CTRL | Qt::Key_C, &TfrmTessarin::Copy1Click, false},
+    {nullptr, "N4", nullptr, NoKey, nullptr, false},
+    {nullptr, "Browse1", "&Browse", NoKey, nullptr, false},
+    {&TfrmTessarin::Male1, "Male1", "&Male", Qt::Key_F1, &TfrmTessarin::Male1Click, true},
+    {&TfrmTessarin::Female1, "Female1", "&Female", Qt::Key_F2, &TfrmTessarin::Female1Click, true},
+    {nullptr, "N1", nullptr, NoKey, nullptr, true},
+    {&TfrmTessarin::Surnames1, "Surnames1", "&Surnames", Qt::Key_F3, &TfrmTessarin::Surnames1Click, true},
+    {nullptr, "N2", nullptr, NoKey, nullptr, false},
+    {&TfrmTessarin::Numerology1, "Numerology1", "Numerological Lookup", Qt::CTRL | Qt::Key_N,
+     &TfrmTessarin::Numerology1Click, false},
+    {nullptr, "N5", nullptr, NoKey, nullptr, false},
+    {&TfrmTessarin::FemaleFirstNameLookup1, "FemaleFirstNameLookup1", "Surname Lookup", Qt::Key_F4,
+     &TfrmTessarin::FemaleFirstNameLookup1Click, false},
+    {&TfrmTessarin::FirstNameLookup1, "FirstNameLookup1", "First Name Lookup", Qt::Key_F5,
+     &TfrmTessarin::FirstNameLookup1Click, false},
+    {nullptr, "N3", nullptr, NoKey, nullptr, false},
+    {&TfrmTessarin::LoadChar1, "LoadChar1", "&Load Char", Qt::CTRL | Qt::Key_O, &TfrmTessarin::LoadChar1Click,
+     false},
+    {&TfrmTessarin::SaveChar1, "SaveChar1", "&Save Char", Qt::CTRL | Qt::Key_S, &TfrmTessarin::SaveChar1Click,
+     false},
+};
+
+// The window font of the classic system, shown in a free sans of about its metrics.
+void InsertWindowFontSubstitutions()
+{
+    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
+}
+
+std::string UnknownErrorMessage()
+{
+    return "An unknown error occurred.";
+}
+} // namespace
+
+TfrmTessarin::TfrmTessarin(std::unique_ptr<TModalUi> modalUi, QWidget* parent)
+    : QWidget(parent), FModalUi(modalUi ? std::move(modalUi) : std::make_unique<TWidgetModalUi>(this))
 {
     setObjectName("frmTessarin");
     setWindowTitle("Tessarin");
-    resize(487, 433);
+    InsertWindowFontSubstitutions();
+    setFont(QFont("MS Sans Serif", 8));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, p.color(QPalette::Button));
+    setPalette(p);
+    setAutoFillBackground(true);
+    resize(ClientWidth, ClientHeight);
+
+    CreateControls();
+    ArrangeControls();
+    CreatePopupMenu();
+    SetTabOrder();
+    CreateStorage();
+    dlgSave = {TFileDialog::dkSave, "Save File", "HTML Files|*.htm?", "html", true, {}};
+    dlgOpenChar = {TFileDialog::dkOpen, "Load Character File", "Character File|*.tschar", {}, false, {}};
+    dlgSaveChar = {TFileDialog::dkSave, "Save Character File", "Character File|*.tschar", "tschar", true, {}};
+    // No focused control is named: the first in tab order starts with it.
+    rdoGender->FocusSelected(Qt::OtherFocusReason);
+    qApp->installEventFilter(this);
     FormCreate();
+}
+
+TfrmTessarin::~TfrmTessarin()
+{
+    if (!FSaved)
+        SaveSequence();
+}
+
+void TfrmTessarin::SetModalUi(std::unique_ptr<TModalUi> modalUi)
+{
+    FModalUi = std::move(modalUi);
+}
+
+void TfrmTessarin::CreateControls()
+{
+    GroupBox1 = new TGroupBox("&Options", this); // every control belongs to the window
+    GroupBox1->setObjectName("GroupBox1");
+
+    seForenames = new TSpinEdit(1, 10, GroupBox1);
+    seForenames->setObjectName("seForenames");
+    Label1 = new QLabel("&Forename Count", GroupBox1);
+    Label1->setObjectName("Label1");
+    Label1->setBuddy(seForenames);
+
+    rdoGender = new TRadioGroup("G&ender", GroupBox1);
+    rdoGender->setObjectName("rdoGender");
+    rdoGender->AddItem("Male");
+    rdoGender->AddItem("Female");
+    rdoGender->SetItemIndex(0);
+
+    rdoNum = new TRadioGroup("&Numerology", GroupBox1);
+    rdoNum->setObjectName("rdoNum");
+    rdoNum->AddItem("Off");
+    rdoNum->AddItem("Full Name Only");
+    rdoNum->AddItem("All Names");
+    rdoNum->SetItemIndex(0);
+
+    chkPhy = new QCheckBox("Generate Physical Attributes", GroupBox1);
+    chkPhy->setObjectName("chkPhy");
+
+    for (const TPlace& place : OptionPlaces)
+        GroupBox1->findChild<QWidget*>(place.Name)
+            ->setGeometry(place.Left, place.Top, place.Width, place.Height);
+    GroupBox1->OnAccelerator = [this] { rdoGender->FocusSelected(Qt::ShortcutFocusReason); };
+
+    Panel1 = new QWidget(GroupBox1);
+    Panel1->setObjectName("Panel1");
+    for (const TButtonDesign& design : Buttons) {
+        TButton* button = new TButton(design.Caption, Panel1);
+        button->setObjectName(design.Name);
+        button->setGeometry(design.Left, design.Top, ButtonWidth, ButtonHeight);
+        connect(button, &TButton::clicked, this, design.Click);
+        this->*design.Button = button;
+    }
+
+    wb = new THtmlView(this);
+    wb->setObjectName("wb");
+}
+
+void TfrmTessarin::CreatePopupMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    Browse1 = nullptr;
+    for (const TMenuDesign& design : MenuItems) {
+        QMenu* menu = design.InBrowse ? Browse1 : PopupMenu1;
+        if (!design.Caption) {
+            menu->addSeparator()->setObjectName(design.Name);
+        } else if (!design.Action) {
+            Browse1 = menu->addMenu(design.Caption);
+            Browse1->setObjectName(design.Name);
+            Browse1->menuAction()->setObjectName(design.Name);
+        } else {
+            QAction* action = menu->addAction(design.Caption);
+            action->setObjectName(design.Name);
+            action->setShortcut(design.Shortcut);
+            // Shortcuts act window-wide without the menu open.
+            action->setShortcutContext(Qt::WindowShortcut);
+            addAction(action);
+            connect(action, &QAction::triggered, this, design.Click);
+            this->*design.Action = action;
+        }
+    }
+    wb->SetPopupMenu(PopupMenu1);
+}
+
+void TfrmTessarin::SetTabOrder()
+{
+    QList<QWidget*> order;
+    for (int i = 0; i < rdoGender->Count(); ++i)
+        order << rdoGender->Item(i);
+    order << seForenames;
+    for (int i = 0; i < rdoNum->Count(); ++i)
+        order << rdoNum->Item(i);
+    order << chkPhy;
+    for (const TButtonDesign& design : Buttons)
+        order << this->*design.Button;
+    order << wb;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+void TfrmTessarin::CreateStorage()
+{
+    sysStorage = new TFormStorage(this);
+    sysStorage->setObjectName("sysStorage");
+    sysStorage->AddStoredProp(
+        {"rdoGender_ItemIndex", [this] { return QString::number(rdoGender->ItemIndex()); },
+         [this](const QString& text) { rdoGender->SetItemIndex(TFormStorage::IntegerOrZero(text)); }});
+    sysStorage->AddStoredProp(
+        {"rdoNum_ItemIndex", [this] { return QString::number(rdoNum->ItemIndex()); },
+         [this](const QString& text) { rdoNum->SetItemIndex(TFormStorage::IntegerOrZero(text)); }});
+    sysStorage->AddStoredProp({"chkPhy_Checked",
+                               [this] { return TFormStorage::BooleanText(chkPhy->isChecked()); },
+                               [this](const QString& text) {
+                                   if (const std::optional<bool> checked = TFormStorage::Boolean(text))
+                                       chkPhy->setChecked(*checked);
+                               }});
+    sysStorage->AddStoredProp(
+        {"seForenames_Value", [this] { return QString::number(seForenames->Value()); },
+         [this](const QString& text) { seForenames->SetValue(TFormStorage::IntegerOrZero(text)); }});
+    connect(sysStorage, &TFormStorage::RestorePlacement, this, &TfrmTessarin::sysStorageRestorePlacement);
+}
+
+void TfrmTessarin::RunCommand(const std::function<void()>& body)
+{
+    try {
+        FModalUi->BeginCommand();
+        body();
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    } catch (...) {
+        ShowError(UnknownErrorMessage());
+    }
+}
+
+void TfrmTessarin::ShowError(const std::string& message)
+{
+    // The error box is the last resort: if it fails too there is nothing left to tell.
+    try {
+        FModalUi->ShowErrorBox(message);
+    } catch (...) {
+    }
 }
 
 void TfrmTessarin::FormCreate()
 {
-    Randomize();
-    FFirstRestore = true;
-    const std::string program = ProgramFilePath();
-    FDataDir = DataDirFor(program);
-    FLimits = ReadGenerationLimits(SettingsFileFor(program));
+    RunCommand([this] {
+        Randomize();
+        FFirstRestore = true;
+        const std::string program = ProgramFilePath();
+        FDataDir = DataDirFor(program);
+        FLimits = ReadGenerationLimits(SettingsFileFor(program));
+    });
+}
+
+void TfrmTessarin::setVisible(bool visible)
+{
+    // The stored state comes back before the window is first mapped.
+    if (visible && !FRestoreDone) {
+        FRestoreDone = true;
+        RestoreSequence();
+    }
+    QWidget::setVisible(visible);
+}
+
+void TfrmTessarin::RestoreSequence()
+{
+    RunCommand([this] { sysStorage->RestoreFormPlacement(); });
+}
+
+void TfrmTessarin::SaveSequence()
+{
+    RunCommand([this] { sysStorage->SaveFormPlacement(); });
+    FSaved = true;
+}
+
+void TfrmTessarin::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    SaveSequence();
+    FormClose();
+}
+
+void TfrmTessarin::FormClose()
+{
+    RunCommand([] {
+        // A page file already gone, or one that cannot be deleted, does not hold up the close.
+        QFile::remove(QFile::decodeName(PageFileFor(ProgramFilePath()).c_str()));
+    });
+}
+
+void TfrmTessarin::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    ArrangeControls();
+}
+
+// The group spans the top at a fixed height with the buttons at its right edge; the view takes
+// the rest.
+void TfrmTessarin::ArrangeControls()
+{
+    GroupBox1->setGeometry(0, 0, width(), GroupHeight);
+    Panel1->setGeometry(width() - GroupInnerRight - PanelWidth, GroupInnerTop, PanelWidth, PanelHeight);
+    wb->setGeometry(0, GroupHeight, width(), std::max(0, height() - GroupHeight));
+}
+
+void TfrmTessarin::contextMenuEvent(QContextMenuEvent* e)
+{
+    PopupMenu1->popup(e->globalPos());
+    e->accept();
+}
+
+bool TfrmTessarin::IsMenuShortcut(const QKeyEvent& e) const
+{
+    const QKeySequence pressed(QKeyCombination(e.modifiers() & ~Qt::KeypadModifier, Qt::Key(e.key())));
+    const QList<QAction*> windowActions = actions();
+    return std::any_of(windowActions.begin(), windowActions.end(),
+                       [&](const QAction* a) { return a->isEnabled() && a->shortcut() == pressed; });
+}
+
+// The focused control claims keys like Ctrl+C through ShortcutOverride (a line edit copies its own
+// text); the window's menu shortcuts come first, wherever the focus is.
+bool TfrmTessarin::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && IsMenuShortcut(*static_cast<QKeyEvent*>(e))) {
+        e->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void TfrmTessarin::btnGoClick()
+{
+    RunCommand([] {});
+}
+
+void TfrmTessarin::btnCloseClick()
+{
+    RunCommand([this] { close(); });
+}
+
+void TfrmTessarin::btnSaveAsClick()
+{
+    RunCommand([] {});
+}
+
+void TfrmTessarin::btnCopyClick()
+{
+    RunCommand([this] {
+        wb->SelectAll();
+        wb->CopySelection();
+    });
+}
+
+void TfrmTessarin::Copy1Click()
+{
+    RunCommand([this] { wb->CopySelection(); });
+}
+
+void TfrmTessarin::Male1Click()
+{
+    RunCommand([] {});
+}
+
+void TfrmTessarin::Female1Click()
+{
+    RunCommand([] {});
+}
+
+void TfrmTessarin::Surnames1Click()
+{
+    RunCommand([] {});
+}
+
+void TfrmTessarin::Numerology1Click()
+{
+    RunCommand([] {});
+}
+
+void TfrmTessarin::FemaleFirstNameLookup1Click()
+{
+    RunCommand([] {});
+}
+
+void TfrmTessarin::FirstNameLookup1Click()
+{
+    RunCommand([] {});
+}
+
+void TfrmTessarin::LoadChar1Click()
+{
+    RunCommand([] {});
+}
+
+void TfrmTessarin::SaveChar1Click()
+{
+    RunCommand([] {});
+}
+
+void TfrmTessarin::sysStorageRestorePlacement()
+{
+    RunCommand([this] {
+        if (!FFirstRestore)
+            return;
+        FFirstRestore = false;
+    });
 }

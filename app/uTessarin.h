@@ -1,10 +1,24 @@
 #pragma once
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "Character.h"
 #include "GenerationLimits.h"
+#include "ModalUi.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class TButton;
+class TFormStorage;
+class TGroupBox;
+class THtmlView;
+class TRadioGroup;
+class TSpinEdit;
 
 // The program's one window: options, commands, the view of the pages.
 class TfrmTessarin : public QWidget
@@ -12,18 +26,97 @@ class TfrmTessarin : public QWidget
     Q_OBJECT
 
 public:
-    explicit TfrmTessarin(QWidget* parent = nullptr);
+    // The modal UI defaults to the real boxes and dialogs.
+    explicit TfrmTessarin(std::unique_ptr<TModalUi> modalUi = nullptr, QWidget* parent = nullptr);
+    ~TfrmTessarin() override;
 
     const std::string& DataDir() const { return FDataDir; }
     const TGenerationLimits& Limits() const { return FLimits; }
     bool FirstRestore() const { return FFirstRestore; }
 
+    TModalUi& ModalUi() { return *FModalUi; }
+    void SetModalUi(std::unique_ptr<TModalUi> modalUi);
+    // The fixed-text messages for the core, each shown once per command.
+    IMessages& Messages() { return FModalUi->Messages(); }
+
+    void setVisible(bool visible) override;
+
+    // One command: messages start afresh, and whatever it throws ends it in the standard error box.
+    void RunCommand(const std::function<void()>& body);
+
+    TGroupBox* GroupBox1;
+    QLabel* Label1;
+    TSpinEdit* seForenames;
+    TRadioGroup* rdoGender;
+    TRadioGroup* rdoNum;
+    QCheckBox* chkPhy;
+    QWidget* Panel1;
+    TButton* btnGo;
+    TButton* btnClose;
+    TButton* btnSaveAs;
+    TButton* btnCopy;
+    THtmlView* wb;
+
+    QMenu* PopupMenu1;
+    QAction* Copy1;
+    QMenu* Browse1;
+    QAction* Male1;
+    QAction* Female1;
+    QAction* Surnames1;
+    QAction* Numerology1;
+    QAction* FemaleFirstNameLookup1;
+    QAction* FirstNameLookup1;
+    QAction* LoadChar1;
+    QAction* SaveChar1;
+
+    TFileDialog dlgSave;
+    TFileDialog dlgOpenChar;
+    TFileDialog dlgSaveChar;
+
+    TFormStorage* sysStorage;
+
     TCharacter CurrentCharacter{};
 
-private:
-    void FormCreate();
+public slots:
+    void btnGoClick();
+    void btnCloseClick();
+    void btnSaveAsClick();
+    void btnCopyClick();
+    void Copy1Click();
+    void Male1Click();
+    void Female1Click();
+    void Surnames1Click();
+    void Numerology1Click();
+    void FemaleFirstNameLookup1Click();
+    void FirstNameLookup1Click();
+    void LoadChar1Click();
+    void SaveChar1Click();
+    void sysStorageRestorePlacement();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void CreateControls();
+    void ArrangeControls();
+    void CreatePopupMenu();
+    void CreateStorage();
+    void SetTabOrder();
+    void FormCreate();
+    void FormClose();
+    void RestoreSequence();
+    void SaveSequence();
+    bool IsMenuShortcut(const QKeyEvent& e) const;
+
+    void ShowError(const std::string& message);
+
+    std::unique_ptr<TModalUi> FModalUi;
     std::string FDataDir;
     TGenerationLimits FLimits;
     bool FFirstRestore = false;
+    bool FRestoreDone = false;
+    bool FSaved = false;
 };

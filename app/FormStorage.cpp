@@ -1,0 +1,185 @@
+#include "FormStorage.h"
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QSettings>
+#include <QWidget>
+
+#include "Errors.h"
+
+namespace {
+constexpr char Organization[] = "Korvessa";
+constexpr char Application[] = "Tessarin";
+constexpr char Section[] = "Options";
+constexpr char ActiveControlKey[] = "ActiveControl";
+
+// The placement values, all decimal text.
+constexpr char LeftKey[] = "Left";
+constexpr char TopKey[] = "Top";
+constexpr char WidthKey[] = "Width";
+constexpr char HeightKey[] = "Height";
+constexpr char DensityKey[] = "PixelsPerInch";
+
+class TOptionsGroup
+{
+public:
+    explicit TOptionsGroup(QSettings& settings) : FSettings(settings) { FSettings.beginGroup(Section); }
+    ~TOptionsGroup() { FSettings.endGroup(); }
+    TOptionsGroup(const TOptionsGroup&) = delete;
+    TOptionsGroup& operator=(const TOptionsGroup&) = delete;
+
+private:
+    QSettings& FSettings;
+};
+
+QSettings OpenSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, Organization, Application);
+}
+
+std::string StoreName(const QSettings& settings)
+{
+    return settings.fileName().toStdString();
+}
+
+void CheckStatus(const QSettings& settings, const char* what)
+{
+    switch (settings.status()) {
+    case QSettings::NoError:
+        return;
+    case QSettings::AccessError:
+        throw ETessarinError(std::string("Cannot ") + what + " the window settings \"" + StoreName(settings) +
+                             "\": access denied.");
+    case QSettings::FormatError:
+        throw ETessarinError(std::string("Cannot ") + what + " the window settings \"" + StoreName(settings) +
+                             "\": the file is not in settings format.");
+    }
+}
+
+std::optional<int> Integer(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+} // namespace
+
+TFormStorage::TFormStorage(QWidget* form) : QObject(form), FForm(form) {}
+
+void TFormStorage::AddStoredProp(TStoredProp prop)
+{
+    FProps.push_back(std::move(prop));
+}
+
+int TFormStorage::IntegerOrZero(const QString& text)
+{
+    return Integer(text).value_or(0);
+}
+
+std::optional<bool> TFormStorage::Boolean(const QString& text)
+{
+    if (text.compare("True", Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare("False", Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
+int TFormStorage::ScreenDensity() const
+{
+    const QScreen* screen = FForm->screen() ? FForm->screen() : QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInch()) : 96;
+}
+
+void TFormStorage::RestoreFormPlacement()
+{
+    FRestored = true;
+    QSettings settings = OpenSettings();
+    CheckStatus(settings, "read");
+    TOptionsGroup group(settings);
+    RestorePlacementRect(settings);
+    for (const TStoredProp& prop : FProps) {
+        // One bad value must not keep the other options from coming back.
+        try {
+            if (settings.contains(prop.Name))
+                prop.Write(settings.value(prop.Name).toString());
+        } catch (...) {
+        }
+    }
+    emit RestorePlacement();
+    RestoreActiveControl(settings.value(ActiveControlKey).toString());
+}
+
+void TFormStorage::RestorePlacementRect(QSettings& settings)
+{
+    const std::optional<int> left = Integer(settings.value(LeftKey).toString());
+    const std::optional<int> top = Integer(settings.value(TopKey).toString());
+    const std::optional<int> width = Integer(settings.value(WidthKey).toString());
+    const std::optional<int> height = Integer(settings.value(HeightKey).toString());
+    const std::optional<int> density = Integer(settings.value(DensityKey).toString());
+    if (left && top && width && height && *width > 0 && *height > 0 && density == ScreenDensity()) {
+        FForm->setWindowState(FForm->windowState() &
+                              ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+        FForm->setGeometry(*left, *top, *width, *height);
+        return;
+    }
+    const QScreen* screen = FForm->screen() ? FForm->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame(QPoint(), FForm->frameGeometry().size());
+    frame.moveCenter(screen->availableGeometry().center());
+    FForm->move(frame.topLeft());
+}
+
+void TFormStorage::RestoreActiveControl(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    QWidget* control = FForm->findChild<QWidget*>(name);
+    if (!control)
+        return;
+    // A control that cannot take the focus itself passes it to its first child that can (a radio
+    // group to its selected item).
+    QWidget* target = control;
+    if (!(control->focusPolicy() & Qt::TabFocus)) {
+        target = nullptr;
+        for (QWidget* next = control->nextInFocusChain(); next != control && !target;
+             next = next->nextInFocusChain())
+            if (control->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
+                target = next;
+    }
+    if (target && target->isEnabled() && target->isVisibleTo(FForm))
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+QString TFormStorage::ActiveControlName() const
+{
+    for (const QWidget* w = FForm->focusWidget(); w && w != FForm; w = w->parentWidget()) {
+        const QString name = w->objectName();
+        if (!name.isEmpty() && !name.startsWith("qt_"))
+            return name;
+    }
+    return {};
+}
+
+void TFormStorage::SaveFormPlacement()
+{
+    if (!FRestored)
+        return;
+    QSettings settings = OpenSettings();
+    {
+        TOptionsGroup group(settings);
+        const QRect normal = FForm->normalGeometry().isValid() ? FForm->normalGeometry() : FForm->geometry();
+        settings.setValue(LeftKey, QString::number(normal.left()));
+        settings.setValue(TopKey, QString::number(normal.top()));
+        settings.setValue(WidthKey, QString::number(normal.width()));
+        settings.setValue(HeightKey, QString::number(normal.height()));
+        settings.setValue(DensityKey, QString::number(ScreenDensity()));
+        settings.setValue(ActiveControlKey, ActiveControlName());
+        for (const TStoredProp& prop : FProps)
+            settings.setValue(prop.Name, prop.Read());
+    }
+    settings.sync();
+    CheckStatus(settings, "write");
+}

@@ -1,0 +1,82 @@
+#include "ModalUi.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "PageText.h"
+
+QStringList QtNameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(u';', u' '));
+    return filters;
+}
+
+TModalUi::TModalUi() = default;
+
+namespace {
+void ShowBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text)
+{
+    // Messages are bytes like the rest of the core's text.
+    QMessageBox box(icon, ApplicationTitle, DecodePageBytes(text), QMessageBox::Ok, owner);
+    box.exec();
+}
+} // namespace
+
+void TWidgetModalUi::ShowMessageBox(const std::string& text)
+{
+    ShowBox(FOwner, QMessageBox::NoIcon, text);
+}
+
+void TWidgetModalUi::ShowErrorBox(const std::string& message)
+{
+    ShowBox(FOwner, QMessageBox::Critical, message);
+}
+
+// QInputDialog has no length limit of its own.
+QString TWidgetModalUi::InputBox(const QString& caption, const QString& prompt)
+{
+    QDialog dialog(FOwner);
+    dialog.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&dialog); // the widgets below belong to the dialog
+    auto* label = new QLabel(prompt, &dialog);
+    auto* edit = new QLineEdit(&dialog);
+    edit->setMaxLength(InputBoxMaxLength);
+    label->setBuddy(edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    dialog.setMinimumWidth(300);
+    edit->setFocus();
+    return dialog.exec() == QDialog::Accepted ? edit->text() : QString();
+}
+
+bool TWidgetModalUi::Execute(TFileDialog& settings)
+{
+    QFileDialog dialog(FOwner, settings.Title);
+    dialog.setAcceptMode(settings.Kind == TFileDialog::dkSave ? QFileDialog::AcceptSave
+                                                              : QFileDialog::AcceptOpen);
+    // The open dialog also takes a name that does not exist: the loader handles it.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(QtNameFilters(settings.Filter));
+    dialog.setDefaultSuffix(settings.DefaultExt);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.OverwritePrompt);
+    if (!settings.FileName.isEmpty())
+        dialog.selectFile(settings.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    settings.FileName = dialog.selectedFiles().constFirst();
+    return true;
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+#include "CommandMessages.h"
+#include "Messages.h"
+
+class QWidget;
+
+// The caption of every box the program shows.
+inline constexpr char ApplicationTitle[] = "Tessarin";
+
+// A file dialog's settings, kept by the window from one use to the next.
+struct TFileDialog
+{
+    enum TKind
+    {
+        dkOpen,
+        dkSave
+    };
+    TKind Kind = dkOpen;
+    QString Title;
+    // "Description|pattern" pairs, separated by "|" as well.
+    QString Filter;
+    // Added to a chosen name that has no extension; empty adds nothing.
+    QString DefaultExt;
+    bool OverwritePrompt = false;
+    // The name chosen the time before; the next use starts from it.
+    QString FileName;
+};
+
+// "HTML Files|*.htm?" as Qt writes it: "HTML Files (*.htm?)".
+QStringList QtNameFilters(const QString& filter);
+
+// Every modal box and dialog of the window goes through here, so that tests can answer them.
+class TModalUi
+{
+public:
+    TModalUi();
+    virtual ~TModalUi() = default;
+    TModalUi(const TModalUi&) = delete;
+    TModalUi& operator=(const TModalUi&) = delete;
+
+    // The fixed-text messages as the core sees them: each shown at most once per command.
+    IMessages& Messages() { return FCommandMessages; }
+    void BeginCommand() { FCommandMessages.BeginCommand(); }
+
+    // A box captioned "Tessarin" with the text and one OK button.
+    virtual void ShowMessageBox(const std::string& text) = 0;
+    // The standard error box: the error's message with an error icon and OK.
+    virtual void ShowErrorBox(const std::string& message) = 0;
+    // The typed text (at most 255 characters), empty when cancelled.
+    virtual QString InputBox(const QString& caption, const QString& prompt) = 0;
+    // True when a file was chosen; its name is then in dialog.FileName.
+    virtual bool Execute(TFileDialog& dialog) = 0;
+
+private:
+    class TBoxMessages : public IMessages
+    {
+    public:
+        explicit TBoxMessages(TModalUi& ui) : FUi(ui) {}
+        void ShowMessage(const std::string& text) override { FUi.ShowMessageBox(text); }
+
+    private:
+        TModalUi& FUi;
+    };
+
+    TBoxMessages FBoxMessages{*this};
+    TCommandMessages FCommandMessages{FBoxMessages};
+};
+
+// The real boxes and dialogs, modal to the owner window.
+class TWidgetModalUi : public TModalUi
+{
+public:
+    explicit TWidgetModalUi(QWidget* owner) : FOwner(owner) {}
+
+    void ShowMessageBox(const std::string& text) override;
+    void ShowErrorBox(const std::string& message) override;
+    QString InputBox(const QString& caption, const QString& prompt) override;
+    bool Execute(TFileDialog& dialog) override;
+
+private:
+    QWidget* FOwner;
+};
+
+// The input box's most characters.
+inline constexpr int InputBoxMaxLength = 255;

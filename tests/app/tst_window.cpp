@@ -1,0 +1,884 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "Button.h"
+#include "Errors.h"
+#include "FormStorage.h"
+#include "HtmlView.h"
+#include "ProgramFile.h"
+#include "ProgramPaths.h"
+#include "QueuedModalUi.h"
+#include "RadioGroup.h"
+#include "SettingsSandbox.h"
+#include "SpinEdit.h"
+#include "uTessarin.h"
+
+namespace {
+// A window whose boxes and dialogs are answered from a queue the test keeps.
+struct TTestWindow
+{
+    TQueuedModalUi* Ui = nullptr;
+    std::unique_ptr<TfrmTessarin> Window;
+};
+
+TTestWindow MakeWindow()
+{
+    auto ui = std::make_unique<TQueuedModalUi>();
+    TQueuedModalUi* queued = ui.get();
+    return {queued, std::make_unique<TfrmTessarin>(std::move(ui))};
+}
+
+bool ShowActive(QWidget& w)
+{
+    w.show();
+    return QTest::qWaitForWindowActive(&w);
+}
+
+QWidget* Focus()
+{
+    return QApplication::focusWidget();
+}
+
+QString Caption(const QWidget* w)
+{
+    if (const auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    return {};
+}
+
+// The option a stored value name stands for, as the commands read it.
+int Option(const TfrmTessarin& w, const QString& key)
+{
+    if (key == "rdoGender_ItemIndex")
+        return w.rdoGender->ItemIndex();
+    if (key == "rdoNum_ItemIndex")
+        return w.rdoNum->ItemIndex();
+    if (key == "chkPhy_Checked")
+        return w.chkPhy->isChecked() ? 1 : 0;
+    return w.seForenames->Value();
+}
+
+// "seForenames", or "rdoGender:1" for an item of a radio group.
+QWidget* Target(TfrmTessarin& w, const QString& target)
+{
+    const QStringList parts = target.split(':');
+    if (parts.size() == 2)
+        return w.findChild<TRadioGroup*>(parts[0])->Item(parts[1].toInt());
+    return w.findChild<QWidget*>(target);
+}
+
+const TPage SamplePage = {"<html><body>", "<h1>Aubrey &amp; Co</h1>", "<p>Line <b>two</b></p>",
+                          "</body></html>"};
+const QString SampleText = "Aubrey & Co\nLine two";
+
+// The offscreen platform makes no context menu event of a right click; this is the one it would make.
+void RightClick(QWidget* target, QPoint at)
+{
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &e);
+}
+
+// Centred on the screen, give or take the window frame, which is unknown before the window is mapped.
+bool Centred(const QWidget& w)
+{
+    return (w.frameGeometry().center() - w.screen()->availableGeometry().center()).manhattanLength() <= 8;
+}
+
+QStringList ActionNames(const QMenu* menu)
+{
+    QStringList names;
+    for (const QAction* a : menu->actions())
+        names << a->objectName();
+    return names;
+}
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+    TSettingsSandbox FSandbox;
+    TTestWindow F;
+
+    // Checked after every test: every queued answer taken, nothing asked unanswered, no error.
+    void ExpectNothingLeft(const TTestWindow& t)
+    {
+        QVERIFY2(t.Ui->Leftovers().isEmpty(), qPrintable(t.Ui->Leftovers().join("; ")));
+        QVERIFY2(t.Ui->ErrorsShown.empty(),
+                 t.Ui->ErrorsShown.empty() ? "" : t.Ui->ErrorsShown.front().c_str());
+    }
+
+private slots:
+    void init()
+    {
+        TSettingsSandbox::Clear();
+        F = MakeWindow();
+    }
+    void cleanup()
+    {
+        if (F.Window) // tests that end the window check it themselves
+            ExpectNothingLeft(F);
+        F.Window.reset();
+        TSettingsSandbox::Clear();
+    }
+
+    void windowDesign()
+    {
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        QCOMPARE(w.objectName(), "frmTessarin");
+        QCOMPARE(w.windowTitle(), "Tessarin");
+        QCOMPARE(w.size(), QSize(487, 433));
+        QCOMPARE(w.font().family(), "MS Sans Serif");
+        QCOMPARE(w.font().pointSize(), 8);
+        QVERIFY2(QStringList({"Liberation Sans", "DejaVu Sans"}).contains(QFontInfo(w.font()).family()),
+                 qPrintable(QFontInfo(w.font()).family()));
+        QCOMPARE(w.palette().color(QPalette::Window), w.palette().color(QPalette::Button));
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("GroupBox1") << "GroupBox1" << QByteArray("QGroupBox") << "frmTessarin"
+                                   << QRect(0, 0, 487, 111) << "&Options";
+        QTest::newRow("Label1") << "Label1" << QByteArray("QLabel") << "GroupBox1" << QRect(11, 19, 78, 13)
+                                << "&Forename Count";
+        QTest::newRow("seForenames") << "seForenames" << QByteArray("TSpinEdit") << "GroupBox1"
+                                     << QRect(93, 16, 121, 22) << "";
+        QTest::newRow("rdoGender") << "rdoGender" << QByteArray("TRadioGroup") << "GroupBox1"
+                                   << QRect(93, 40, 121, 46) << "G&ender";
+        QTest::newRow("rdoNum") << "rdoNum" << QByteArray("TRadioGroup") << "GroupBox1"
+                                << QRect(216, 11, 107, 75) << "&Numerology";
+        QTest::newRow("chkPhy") << "chkPhy" << QByteArray("QCheckBox") << "GroupBox1"
+                                << QRect(93, 88, 230, 17) << "Generate Physical Attributes";
+        QTest::newRow("Panel1") << "Panel1" << QByteArray("QWidget") << "GroupBox1" << QRect(335, 15, 150, 94)
+                                << "";
+        QTest::newRow("btnGo") << "btnGo" << QByteArray("QPushButton") << "Panel1" << QRect(0, 1, 75, 25)
+                               << "&Go";
+        QTest::newRow("btnClose") << "btnClose" << QByteArray("QPushButton") << "Panel1"
+                                  << QRect(75, 1, 75, 25) << "&Close";
+        QTest::newRow("btnSaveAs") << "btnSaveAs" << QByteArray("QPushButton") << "Panel1"
+                                   << QRect(75, 26, 75, 25) << "&Save As";
+        QTest::newRow("btnCopy") << "btnCopy" << QByteArray("QPushButton") << "Panel1" << QRect(0, 26, 75, 25)
+                                 << "Cop&y To";
+        QTest::newRow("wb") << "wb" << QByteArray("QTextBrowser") << "frmTessarin" << QRect(0, 111, 487, 322)
+                            << "";
+    }
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, kind);
+        QFETCH(QString, parent);
+        QFETCH(QRect, place);
+        QFETCH(QString, caption);
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        const QHash<QString, QWidget*> members = {
+            {"GroupBox1", w.GroupBox1}, {"Label1", w.Label1},   {"seForenames", w.seForenames},
+            {"rdoGender", w.rdoGender}, {"rdoNum", w.rdoNum},   {"chkPhy", w.chkPhy},
+            {"Panel1", w.Panel1},       {"btnGo", w.btnGo},     {"btnClose", w.btnClose},
+            {"btnSaveAs", w.btnSaveAs}, {"btnCopy", w.btnCopy}, {"wb", w.wb}};
+        QWidget* control = w.findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control, members.value(name));
+        QVERIFY(control->inherits(kind));
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(control->geometry(), place);
+        QCOMPARE(Caption(control), caption);
+        QVERIFY(control->toolTip().isEmpty());
+    }
+
+    void resizingKeepsTheLayout()
+    {
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        w.resize(700, 600);
+        QTRY_COMPARE(w.size(), QSize(700, 600));
+        QCOMPARE(w.GroupBox1->geometry(), QRect(0, 0, 700, 111));
+        QCOMPARE(w.Panel1->geometry(), QRect(548, 15, 150, 94));
+        QCOMPARE(w.wb->geometry(), QRect(0, 111, 700, 489));
+        QCOMPARE(w.rdoNum->geometry(), QRect(216, 11, 107, 75));
+    }
+
+    void radioItems_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("gender") << "rdoGender" << QStringList{"Male", "Female"};
+        QTest::newRow("numerology") << "rdoNum" << QStringList{"Off", "Full Name Only", "All Names"};
+    }
+    void radioItems()
+    {
+        QFETCH(QString, group);
+        QFETCH(QStringList, items);
+        const auto* g = F.Window->findChild<TRadioGroup*>(group);
+        QStringList texts;
+        for (int i = 0; i < g->Count(); ++i)
+            texts << g->Item(i)->text();
+        QCOMPARE(texts, items);
+    }
+
+    void radioGroupIndexIsClamped_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("none") << -1 << -1;
+        QTest::newRow("below") << -9 << -1;
+        QTest::newRow("last") << 2 << 2;
+        QTest::newRow("above") << 3 << 2;
+    }
+    void radioGroupIndexIsClamped()
+    {
+        QFETCH(int, index);
+        QFETCH(int, expected);
+        TRadioGroup* g = F.Window->rdoNum;
+        g->SetItemIndex(1);
+        g->SetItemIndex(index);
+        QCOMPARE(g->ItemIndex(), expected);
+        for (int i = 0; i < g->Count(); ++i)
+            QCOMPARE(g->Item(i)->isChecked(), i == expected);
+    }
+
+    void menu()
+    {
+        const TfrmTessarin& w = *F.Window;
+        QCOMPARE(ActionNames(w.PopupMenu1),
+                 (QStringList{"Copy1", "N4", "Browse1", "N2", "Numerology1", "N5", "FemaleFirstNameLookup1",
+                              "FirstNameLookup1", "N3", "LoadChar1", "SaveChar1"}));
+        QCOMPARE(ActionNames(w.Browse1), (QStringList{"Male1", "Female1", "N1", "Surnames1"}));
+        QCOMPARE(w.Browse1->menuAction()->text(), "&Browse");
+        for (const QMenu* menu : {w.PopupMenu1, w.Browse1})
+            for (const QAction* a : menu->actions())
+                QVERIFY(a->isEnabled() && a->isVisible() && !a->isChecked());
+    }
+
+    void menuItems_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::newRow("Copy1") << "Copy1"
+                               << "&Copy" << QKeySequence("Ctrl+C");
+        QTest::newRow("Male1") << "Male1"
+                               << "&Male" << QKeySequence("F1");
+        QTest::newRow("Female1") << "Female1"
+                                 << "&Female" << QKeySequence("F2");
+        QTest::newRow("Surnames1") << "Surnames1"
+                                   << "&Surnames" << QKeySequence("F3");
+        QTest::newRow("Numerology1") << "Numerology1"
+                                     << "Numerological Lookup" << QKeySequence("Ctrl+N");
+        QTest::newRow("FemaleFirstNameLookup1") << "FemaleFirstNameLookup1"
+                                                << "Surname Lookup" << QKeySequence("F4");
+        QTest::newRow("FirstNameLookup1") << "FirstNameLookup1"
+                                          << "First Name Lookup" << QKeySequence("F5");
+        QTest::newRow("LoadChar1") << "LoadChar1"
+                                   << "&Load Char" << QKeySequence("Ctrl+O");
+        QTest::newRow("SaveChar1") << "SaveChar1"
+                                   << "&Save Char" << QKeySequence("Ctrl+S");
+    }
+    void menuItems()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QKeySequence, shortcut);
+        const TfrmTessarin& w = *F.Window;
+        const QAction* a = w.findChild<QAction*>(name);
+        QVERIFY(a);
+        QCOMPARE(a->text(), caption);
+        QCOMPARE(a->shortcut(), shortcut);
+        QVERIFY(w.actions().contains(a)); // acts without the menu open
+    }
+
+    void firstRun()
+    {
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        QCOMPARE(w.size(), QSize(487, 433));
+        QVERIFY(Centred(w));
+        QCOMPARE(w.rdoGender->ItemIndex(), 0);
+        QCOMPARE(w.seForenames->Value(), 1);
+        QCOMPARE(w.seForenames->text(), "1");
+        QCOMPARE(w.rdoNum->ItemIndex(), 0);
+        QVERIFY(!w.chkPhy->isChecked());
+        QVERIFY(w.wb->document()->isEmpty());
+        QCOMPARE(w.wb->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(Focus(), w.rdoGender->Item(0));
+        QVERIFY(w.FirstRestore() == false);
+    }
+
+    void tabOrder()
+    {
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        QCOMPARE(Focus(), w.rdoGender->Item(0));
+        QStringList visited;
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(Focus(), Qt::Key_Tab);
+            visited << w.sysStorage->ActiveControlName();
+        }
+        QCOMPARE(visited, (QStringList{"seForenames", "rdoNum", "chkPhy", "btnGo", "btnClose", "btnSaveAs",
+                                       "btnCopy", "wb", "rdoGender"}));
+    }
+
+    void radioGroupIsOneTabStop_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("focused");
+        QTest::newRow("second selected") << 1 << 1;
+        QTest::newRow("none selected") << -1 << 0;
+    }
+    void radioGroupIsOneTabStop()
+    {
+        QFETCH(int, index);
+        QFETCH(int, focused);
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        w.rdoGender->SetItemIndex(index);
+        w.seForenames->setFocus();
+        QTest::keyClick(Focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(Focus(), w.rdoGender->Item(focused));
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        QVERIFY(Focus() == w.seForenames || w.seForenames->isAncestorOf(Focus()));
+    }
+
+    void shortcutsActWithoutTheMenu_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("Ctrl+C in the number box") << "Copy1" << (Qt::CTRL | Qt::Key_C) << "seForenames";
+        QTest::newRow("Ctrl+C in the view") << "Copy1" << (Qt::CTRL | Qt::Key_C) << "wb";
+        QTest::newRow("F1") << "Male1" << QKeyCombination(Qt::Key_F1) << "seForenames";
+        QTest::newRow("F2") << "Female1" << QKeyCombination(Qt::Key_F2) << "rdoGender:0";
+        QTest::newRow("F3") << "Surnames1" << QKeyCombination(Qt::Key_F3) << "btnGo";
+        QTest::newRow("Ctrl+N") << "Numerology1" << (Qt::CTRL | Qt::Key_N) << "seForenames";
+        QTest::newRow("F4") << "FemaleFirstNameLookup1" << QKeyCombination(Qt::Key_F4) << "chkPhy";
+        QTest::newRow("F5") << "FirstNameLookup1" << QKeyCombination(Qt::Key_F5) << "wb";
+        QTest::newRow("Ctrl+O") << "LoadChar1" << (Qt::CTRL | Qt::Key_O) << "seForenames";
+        QTest::newRow("Ctrl+S") << "SaveChar1" << (Qt::CTRL | Qt::Key_S) << "rdoNum:0";
+    }
+    void shortcutsActWithoutTheMenu()
+    {
+        QFETCH(QString, action);
+        QFETCH(QKeyCombination, key);
+        QFETCH(QString, focus);
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        QAction* a = w.findChild<QAction*>(action);
+        a->disconnect(&w); // the trigger is under test here, not the command
+        QSignalSpy triggered(a, &QAction::triggered);
+        Target(w, focus)->setFocus();
+        QTest::keyClick(Focus(), key.key(), key.keyboardModifiers());
+        QCOMPARE(triggered.count(), 1);
+        QVERIFY(!w.PopupMenu1->isVisible());
+    }
+
+    void ctrlCInTheNumberBoxCopiesTheView()
+    {
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        w.wb->LoadFromLines(SamplePage, "");
+        w.wb->selectAll();
+        w.seForenames->SetValue(7);
+        w.seForenames->setFocus();
+        w.seForenames->selectAll();
+        QTest::keyClick(Focus(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), SampleText);
+    }
+
+    void acceleratorsPressButtonsInPlace_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Alt+G") << int(Qt::Key_G) << "btnGo";
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << "btnClose";
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << "btnSaveAs";
+        QTest::newRow("Alt+Y") << int(Qt::Key_Y) << "btnCopy";
+    }
+    void acceleratorsPressButtonsInPlace()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, button);
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        auto* b = w.findChild<QPushButton*>(button);
+        b->disconnect(&w); // Close would end the test's window
+        QSignalSpy clicked(b, &QPushButton::clicked);
+        w.seForenames->setFocus();
+        QWidget* before = Focus();
+        QTest::keyClick(before, Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(Focus(), before);
+    }
+
+    void acceleratorsMoveTheFocus_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("gender");
+        QTest::addColumn<int>("numerology");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("Alt+F number box") << int(Qt::Key_F) << 0 << 0 << "seForenames";
+        QTest::newRow("Alt+E selected gender") << int(Qt::Key_E) << 1 << 0 << "rdoGender:1";
+        QTest::newRow("Alt+E no gender selected") << int(Qt::Key_E) << -1 << 0 << "rdoGender:0";
+        QTest::newRow("Alt+N selected numerology") << int(Qt::Key_N) << 0 << 2 << "rdoNum:2";
+        QTest::newRow("Alt+O options group") << int(Qt::Key_O) << 1 << 2 << "rdoGender:1";
+    }
+    void acceleratorsMoveTheFocus()
+    {
+        QFETCH(int, key);
+        QFETCH(int, gender);
+        QFETCH(int, numerology);
+        QFETCH(QString, target);
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        w.rdoGender->SetItemIndex(gender);
+        w.rdoNum->SetItemIndex(numerology);
+        // Visit the groups first: a plain group box would go back to the child focused last.
+        w.rdoNum->Item(0)->setFocus();
+        w.rdoGender->Item(0)->setFocus();
+        w.chkPhy->setFocus();
+        QTest::keyClick(Focus(), Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(Focus(), Target(w, target));
+        QCOMPARE(w.rdoGender->ItemIndex(), gender);
+        QCOMPARE(w.rdoNum->ItemIndex(), numerology);
+    }
+
+    void rightClickOpensTheMenu_data()
+    {
+        QTest::addColumn<QString>("on");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("view") << "wb" << QPoint(200, 150);
+        QTest::newRow("options group") << "GroupBox1" << QPoint(30, 70);
+        QTest::newRow("button") << "btnGo" << QPoint(10, 10);
+        QTest::newRow("check box") << "chkPhy" << QPoint(10, 8);
+    }
+    void rightClickOpensTheMenu()
+    {
+        QFETCH(QString, on);
+        QFETCH(QPoint, at);
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        QWidget* target = w.findChild<QWidget*>(on);
+        if (auto* view = qobject_cast<QAbstractScrollArea*>(target))
+            target = view->viewport();
+        RightClick(target, at);
+        QTRY_VERIFY(w.PopupMenu1->isVisible());
+        QVERIFY((w.PopupMenu1->pos() - target->mapToGlobal(at)).manhattanLength() <= 2);
+        w.PopupMenu1->close();
+    }
+
+    void numberBoxKeepsItsOwnMenu()
+    {
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        QString shown;
+        QTimer::singleShot(0, this, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                shown = popup->objectName();
+                popup->close();
+            }
+        });
+        RightClick(w.seForenames->findChild<QLineEdit*>(), QPoint(5, 5));
+        QTRY_COMPARE(shown, "qt_edit_menu");
+        QVERIFY(!w.PopupMenu1->isVisible());
+    }
+
+    void optionsPlacementAndFocusComeBack()
+    {
+        {
+            TTestWindow first = MakeWindow();
+            TfrmTessarin& w = *first.Window;
+            QVERIFY(ShowActive(w));
+            w.rdoGender->SetItemIndex(1);
+            w.seForenames->SetValue(7);
+            w.rdoNum->SetItemIndex(2);
+            w.chkPhy->setChecked(true);
+            w.setGeometry(60, 70, 600, 500);
+            QTRY_COMPARE(w.geometry(), QRect(60, 70, 600, 500));
+            QTest::mouseClick(w.btnClose, Qt::LeftButton); // focuses the button, then closes
+            QTRY_VERIFY(!w.isVisible());
+            ExpectNothingLeft(first);
+        }
+        QCOMPARE(TSettingsSandbox::Read("rdoGender_ItemIndex"), "1");
+        QCOMPARE(TSettingsSandbox::Read("rdoNum_ItemIndex"), "2");
+        QCOMPARE(TSettingsSandbox::Read("chkPhy_Checked"), "True");
+        QCOMPARE(TSettingsSandbox::Read("seForenames_Value"), "7");
+        QCOMPARE(TSettingsSandbox::Read("ActiveControl"), "btnClose");
+
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        QCOMPARE(w.rdoGender->ItemIndex(), 1);
+        QCOMPARE(w.seForenames->Value(), 7);
+        QCOMPARE(w.rdoNum->ItemIndex(), 2);
+        QVERIFY(w.chkPhy->isChecked());
+        QCOMPARE(w.geometry(), QRect(60, 70, 600, 500));
+        QCOMPARE(Focus(), w.btnClose);
+    }
+
+    void closedMaximisedReopensNormal()
+    {
+        {
+            TTestWindow first = MakeWindow();
+            TfrmTessarin& w = *first.Window;
+            QVERIFY(ShowActive(w));
+            w.setGeometry(50, 60, 520, 450);
+            QTRY_COMPARE(w.geometry(), QRect(50, 60, 520, 450));
+            w.showMaximized();
+            QTRY_VERIFY(w.isMaximized());
+            QTRY_VERIFY(w.geometry() != QRect(50, 60, 520, 450));
+            w.close();
+            ExpectNothingLeft(first);
+        }
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        QVERIFY(!w.isMaximized());
+        QCOMPARE(w.geometry(), QRect(50, 60, 520, 450));
+    }
+
+    void malformedStoredValues_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("value");
+        QTest::newRow("forenames 25") << "seForenames_Value"
+                                      << "25" << 10;
+        QTest::newRow("forenames 0") << "seForenames_Value"
+                                     << "0" << 1;
+        QTest::newRow("forenames abc") << "seForenames_Value"
+                                       << "abc" << 1;
+        QTest::newRow("forenames empty") << "seForenames_Value"
+                                         << "" << 1;
+        QTest::newRow("forenames 4") << "seForenames_Value"
+                                     << "4" << 4;
+        QTest::newRow("gender -1 selects none") << "rdoGender_ItemIndex"
+                                                << "-1" << -1;
+        QTest::newRow("gender -7 selects none") << "rdoGender_ItemIndex"
+                                                << "-7" << -1;
+        QTest::newRow("gender 7 is the last") << "rdoGender_ItemIndex"
+                                              << "7" << 1;
+        QTest::newRow("gender abc is 0") << "rdoGender_ItemIndex"
+                                         << "abc" << 0;
+        QTest::newRow("numerology 9 is the last") << "rdoNum_ItemIndex"
+                                                  << "9" << 2;
+        QTest::newRow("numerology 1.5 is 0") << "rdoNum_ItemIndex"
+                                             << "1.5" << 0;
+        QTest::newRow("checked True") << "chkPhy_Checked"
+                                      << "True" << 1;
+        QTest::newRow("checked yes leaves it") << "chkPhy_Checked"
+                                               << "yes" << 0;
+    }
+    void malformedStoredValues()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(int, value);
+        TSettingsSandbox::Write({{key, stored}});
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        QCOMPARE(Option(w, key), value);
+    }
+
+    void badValuesLeaveTheOtherOptions()
+    {
+        TSettingsSandbox::Write({{"rdoGender_ItemIndex", "x"},
+                                 {"rdoNum_ItemIndex", "2"},
+                                 {"chkPhy_Checked", "maybe"},
+                                 {"seForenames_Value", "4"}});
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        QCOMPARE(w.rdoGender->ItemIndex(), 0);
+        QCOMPARE(w.rdoNum->ItemIndex(), 2);
+        QVERIFY(!w.chkPhy->isChecked());
+        QCOMPARE(w.seForenames->Value(), 4);
+    }
+
+    void placement_data()
+    {
+        const int dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<int>("density");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("same density") << "40"
+                                      << "530" << dpi << true;
+        QTest::newRow("other density") << "40"
+                                       << "530" << dpi + 24 << false;
+        QTest::newRow("malformed left") << "4o"
+                                        << "530" << dpi << false;
+        QTest::newRow("no width") << "40"
+                                  << "0" << dpi << false;
+    }
+    void placement()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, width);
+        QFETCH(int, density);
+        QFETCH(bool, taken);
+        TSettingsSandbox::Write({{"Left", left},
+                                 {"Top", "30"},
+                                 {"Width", width},
+                                 {"Height", "410"},
+                                 {"PixelsPerInch", QString::number(density)}});
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        if (taken) {
+            QCOMPARE(w.geometry(), QRect(40, 30, 530, 410));
+        } else {
+            QCOMPARE(w.size(), QSize(487, 433));
+            QVERIFY(Centred(w));
+        }
+    }
+
+    void nothingIsSavedBeforeTheClose()
+    {
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        w.seForenames->SetValue(5);
+        w.chkPhy->setChecked(true);
+        w.rdoNum->SetItemIndex(1);
+        QCoreApplication::processEvents();
+        QVERIFY(TSettingsSandbox::Open()->allKeys().isEmpty()); // a run killed now leaves nothing new
+        // A window destroyed without a close still saves, as it goes.
+        F.Window.reset();
+        QCOMPARE(TSettingsSandbox::Read("seForenames_Value"), "5");
+    }
+
+    void nothingIsSavedWithoutARestore()
+    {
+        F.Window.reset(); // never shown
+        TTestWindow closed = MakeWindow();
+        closed.Window->close();
+        ExpectNothingLeft(closed);
+        QVERIFY(TSettingsSandbox::Open()->allKeys().isEmpty());
+    }
+
+    void restoreEventSeesTheOptionsBeforeTheWindowAppears()
+    {
+        TSettingsSandbox::Write(
+            {{"rdoNum_ItemIndex", "2"},
+             {"chkPhy_Checked", "True"},
+             {"Left", "40"},
+             {"Top", "30"},
+             {"Width", "530"},
+             {"Height", "410"},
+             {"PixelsPerInch",
+              QString::number(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()))}});
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(w.FirstRestore());
+        struct TSeen
+        {
+            bool Visible, Checked, FirstRestore;
+            int Numerology;
+            QRect Geometry;
+        };
+        QList<TSeen> seen;
+        // Connected after the window's own handler, so it runs right after it.
+        connect(w.sysStorage, &TFormStorage::RestorePlacement, this, [&] {
+            seen.append({w.isVisible(), w.chkPhy->isChecked(), w.FirstRestore(), w.rdoNum->ItemIndex(),
+                         w.geometry()});
+        });
+        QVERIFY(ShowActive(w));
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(!seen[0].Visible);
+        QVERIFY(seen[0].Checked);
+        QCOMPARE(seen[0].Numerology, 2);
+        QVERIFY(!seen[0].FirstRestore);
+        QCOMPARE(seen[0].Geometry, QRect(40, 30, 530, 410));
+        w.hide();
+        QVERIFY(ShowActive(w));
+        QCOMPARE(seen.size(), 1);
+    }
+
+    void focusRestore_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("button") << "btnSaveAs"
+                                << "btnSaveAs";
+        QTest::newRow("number box") << "seForenames"
+                                    << "seForenames";
+        QTest::newRow("radio group gives its selected item") << "rdoNum"
+                                                             << "rdoNum:1";
+        QTest::newRow("view") << "wb"
+                              << "wb";
+        QTest::newRow("unknown name") << "btnPrint"
+                                      << "rdoGender:0";
+        QTest::newRow("label cannot take it") << "Label1"
+                                              << "rdoGender:0";
+    }
+    void focusRestore()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, focus);
+        TSettingsSandbox::Write({{"ActiveControl", stored}, {"rdoNum_ItemIndex", "1"}});
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        QWidget* expected = Target(w, focus);
+        QVERIFY(Focus() == expected || expected->isAncestorOf(Focus()));
+    }
+
+    void errorsEndTheCommandInTheErrorBox_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("list index") << 0 << "List index out of bounds (3)";
+        QTest::newRow("file open") << 1 << "Cannot open file \"/db/Male_FirstNames.txt\". Permission denied";
+        QTest::newRow("standard exception") << 2 << "bad allocation";
+        QTest::newRow("anything else") << 3 << "";
+    }
+    void errorsEndTheCommandInTheErrorBox()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        bool after = false;
+        w.RunCommand([&] {
+            switch (kind) {
+            case 0:
+                throw EStringListError(3);
+            case 1:
+                throw EFOpenError("/db/Male_FirstNames.txt", "Permission denied");
+            case 2:
+                throw std::runtime_error("bad allocation");
+            default:
+                throw 42;
+            }
+            after = true;
+        });
+        QVERIFY(!after);
+        QCOMPARE(F.Ui->ErrorsShown.size(), size_t(1));
+        if (!message.isEmpty())
+            QCOMPARE(QString::fromStdString(F.Ui->ErrorsShown[0]), message);
+        else
+            QVERIFY(!F.Ui->ErrorsShown[0].empty());
+        F.Ui->ErrorsShown.clear();
+        // The window goes on: the next command runs.
+        QVERIFY(w.isVisible());
+        w.wb->LoadFromLines(SamplePage, "");
+        QTest::keyClick(Focus(), Qt::Key_Y, Qt::AltModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), SampleText);
+    }
+
+    void aMessageShowsOncePerCommand()
+    {
+        TfrmTessarin& w = *F.Window;
+        const auto command = [&] {
+            w.Messages().ShowMessage("ERROR");
+            w.Messages().ShowMessage("ERROR Getting First Name");
+            w.Messages().ShowMessage("ERROR");
+        };
+        w.RunCommand(command);
+        QCOMPARE(F.Ui->MessagesShown, (std::vector<std::string>{"ERROR", "ERROR Getting First Name"}));
+        w.RunCommand(command);
+        QCOMPARE(F.Ui->MessagesShown.size(), size_t(4));
+        QCOMPARE(F.Ui->MessagesShown[2], "ERROR");
+    }
+
+    void copyToBeforeAnyPageGivesEmptyText()
+    {
+        TfrmTessarin& w = *F.Window;
+        QGuiApplication::clipboard()->setText("left from before");
+        w.btnCopy->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), "");
+        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
+    }
+
+    void copyToTakesThePlainTextOfTheWholePage()
+    {
+        TfrmTessarin& w = *F.Window;
+        w.wb->LoadFromLines(SamplePage, "");
+        w.btnCopy->click();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(data->text(), SampleText);
+        QCOMPARE(data->formats(), QStringList{"text/plain"});
+        QCOMPARE(w.wb->textCursor().selectedText().size(), w.wb->toPlainText().size()); // stays selected
+    }
+
+    void copyWithNothingSelectedGivesEmptyText()
+    {
+        TfrmTessarin& w = *F.Window;
+        w.wb->LoadFromLines(SamplePage, "");
+        QGuiApplication::clipboard()->setText("left from before");
+        w.Copy1->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), "");
+    }
+
+    void copyAfterCopyToCopiesThePageAgain()
+    {
+        TfrmTessarin& w = *F.Window;
+        w.wb->LoadFromLines(SamplePage, "");
+        w.btnCopy->click();
+        QGuiApplication::clipboard()->setText("changed");
+        w.Copy1->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), SampleText);
+    }
+
+    void closeDeletesThePageFile()
+    {
+        const QString pageFile = QFile::decodeName(PageFileFor(ProgramFilePath()).c_str());
+        {
+            QFile file(pageFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<html></html>\r\n");
+        }
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        w.btnClose->click();
+        QVERIFY(!w.isVisible());
+        QVERIFY(!QFile::exists(pageFile));
+        QVERIFY(!TSettingsSandbox::Open()->allKeys().isEmpty());
+    }
+
+    void closeWithoutAPageFileIsQuiet()
+    {
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        QVERIFY(!QFile::exists(QFile::decodeName(PageFileFor(ProgramFilePath()).c_str())));
+        QVERIFY(w.close());
+        QVERIFY(!w.isVisible());
+    }
+
+    void aFailedSaveIsShownAndTheWindowCloses()
+    {
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        // A folder where the settings file goes cannot be written as one.
+        const QString store = TSettingsSandbox::Open()->fileName();
+        QFile::remove(store);
+        QVERIFY(QDir().mkpath(store));
+        const bool closed = w.close();
+        QDir(store).removeRecursively();
+        QVERIFY(closed);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(F.Ui->ErrorsShown.size(), size_t(1));
+        F.Ui->ErrorsShown.clear();
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
