@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 QString NativeName(const std::string& path)
@@ -11,22 +15,31 @@ QString NativeName(const std::string& path)
     return QFile::decodeName(path.c_str());
 }
 
-// QSaveFile renames over the target, which would replace a read-only file (the rename needs only a
-// writable folder, and root may write anything); a read-only target is refused as a direct write
+// Both writers rename over the target, which would replace a read-only file (the rename needs only
+// a writable folder, and root may write anything); a read-only target is refused as a direct write
 // would be.
-bool IsReadOnlyFile(const QFileInfo& info)
+void RefuseReadOnly(const std::string& path, const QFileInfo& info)
 {
-    return info.exists() && !info.isDir() &&
-           (!info.isWritable() || !info.permissions().testFlag(QFileDevice::WriteOwner));
+    if (info.exists() && !info.isDir() &&
+        (!info.isWritable() || !info.permissions().testFlag(QFileDevice::WriteOwner)))
+        throw EFCreateError(path, "The existing file is read-only.");
 }
 
-// Writes bytes to a temporary file beside path and renames it over path. Unbuffered, so a write
-// that fails (full disk) is seen here rather than lost in a flush that commit() ignores.
+std::filesystem::path FileSystemPath(const QString& name)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(name.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+#endif
+}
+
+// A file the user keeps: QSaveFile, synced to disk before it replaces the old one. Unbuffered, so
+// a write that fails (full disk) is seen here rather than lost in a flush that commit() ignores.
 void ReplaceFile(const std::string& path, const std::string& bytes)
 {
     const QString name = NativeName(path);
-    if (IsReadOnlyFile(QFileInfo(name)))
-        throw EFCreateError(path, "The existing file is read-only.");
+    RefuseReadOnly(path, QFileInfo(name));
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFCreateError(path, file.errorString().toStdString());
@@ -38,6 +51,31 @@ void ReplaceFile(const std::string& path, const std::string& bytes)
     }
     if (!file.commit())
         throw EFCreateError(path, file.errorString().toStdString());
+}
+
+// The page file is scratch, deleted when the window closes: it must never be seen half written,
+// but it need not survive a power cut, so it is renamed into place without a sync (which would
+// cost more than the rest of a Go).
+void ReplaceScratchFile(const std::string& path, const std::string& bytes)
+{
+    const QString name = NativeName(path);
+    const QFileInfo info(name);
+    RefuseReadOnly(path, info);
+    QTemporaryFile file(name + ".XXXXXX");
+    if (!file.open())
+        throw EFCreateError(path, file.errorString().toStdString());
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(bytes.data(), size) != size || !file.flush())
+        throw EFCreateError(path, file.errorString().toStdString());
+    file.close();
+    const QFileDevice::Permissions standard =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    file.setPermissions(info.exists() ? info.permissions() : standard);
+    std::error_code error;
+    std::filesystem::rename(FileSystemPath(file.fileName()), FileSystemPath(name), error);
+    if (error)
+        throw EFCreateError(path, error.message());
+    file.setAutoRemove(false);
 }
 } // namespace
 
@@ -57,7 +95,7 @@ std::string PageBytes(const TPage& page)
 
 void WritePageFile(const std::string& path, const TPage& page)
 {
-    ReplaceFile(path, PageBytes(page));
+    ReplaceScratchFile(path, PageBytes(page));
 }
 
 void CopyFileReplacing(const std::string& source, const std::string& target)
