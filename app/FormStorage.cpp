@@ -96,7 +96,8 @@ void TFormStorage::RestoreFormPlacement()
 {
     FRestored = true;
     QSettings settings = OpenSettings();
-    CheckStatus(settings, "read");
+    // An unreadable store holds nothing: the window still comes up, and the restore event (which
+    // opens the command-line character) still runs, before the error is told.
     TOptionsGroup group(settings);
     RestorePlacementRect(settings);
     for (const TStoredProp& prop : FProps) {
@@ -109,6 +110,7 @@ void TFormStorage::RestoreFormPlacement()
     }
     emit RestorePlacement();
     RestoreActiveControl(settings.value(ActiveControlKey).toString());
+    CheckStatus(settings, "read");
 }
 
 void TFormStorage::RestorePlacementRect(QSettings& settings)

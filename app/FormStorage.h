@@ -30,8 +30,9 @@ public:
     // Restored and saved in the order they were added.
     void AddStoredProp(TStoredProp prop);
 
-    // Placement, options, the RestorePlacement signal, then the focus. Throws ETessarinError
-    // when the store cannot be read; a bad value of one option is passed over.
+    // Placement, options, the RestorePlacement signal, then the focus. A store that cannot be read
+    // counts as empty, and then ETessarinError is thrown at the end; a bad value of one option is
+    // passed over.
     void RestoreFormPlacement();
     // Does nothing unless a restore ran. Throws ETessarinError when the store cannot be written.
     void SaveFormPlacement();

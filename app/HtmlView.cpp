@@ -23,18 +23,6 @@ void InsertPageFontSubstitutions()
 // The renderer ignores align on a table row; the cells take it from here instead.
 constexpr char DefaultStyleSheet[] = R"(tr[align="center"] td {text-align:center}
 pre, tt, code {font-family:"Courier New"})";
-// The renderer keeps the blank of a line break at the end of a block, where nobody sees it.
-QString TrimLineEnds(const QString& text)
-{
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines) {
-        qsizetype end = line.size();
-        while (end > 0 && line[end - 1] == u' ')
-            --end;
-        line.truncate(end);
-    }
-    return lines.join(u'\n');
-}
 } // namespace
 
 THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent)
@@ -71,8 +59,11 @@ void THtmlView::LoadFromLines(const TPage& page, const std::string&)
 
 void THtmlView::ShowBytes(std::string_view bytes)
 {
-    // A CR would stand as a character of its own inside <pre>.
-    setHtml(DecodePageBytes(bytes).replace("\r\n", "\n"));
+    // The renderer keeps the blank of a CR or of the last line end as text at the end of a block.
+    QString html = DecodePageBytes(bytes).replace("\r\n", "\n");
+    while (!html.isEmpty() && html.back().isSpace())
+        html.chop(1);
+    setHtml(html);
     clearHistory();
 }
 
@@ -83,12 +74,13 @@ void THtmlView::SelectAll()
 
 void THtmlView::CopySelection()
 {
-    QGuiApplication::clipboard()->setText(TrimLineEnds(QTextDocumentFragment(textCursor()).toPlainText()));
+    QGuiApplication::clipboard()->setText(QTextDocumentFragment(textCursor()).toPlainText());
 }
 
+// An empty QVariant would let the document read a local file by itself; empty bytes stop it.
 QVariant THtmlView::loadResource(int, const QUrl&)
 {
-    return {};
+    return QByteArray();
 }
 
 void THtmlView::contextMenuEvent(QContextMenuEvent* e)

@@ -878,6 +878,21 @@ private slots:
         QCOMPARE(F.Ui->ErrorsShown.size(), size_t(1));
         F.Ui->ErrorsShown.clear();
     }
+
+    void aFailedRestoreIsShownAndTheWindowAppears()
+    {
+        const QString store = TSettingsSandbox::Open()->fileName();
+        QFile::remove(store);
+        QVERIFY(QDir().mkpath(store));
+        TfrmTessarin& w = *F.Window;
+        const bool shown = ShowActive(w);
+        QDir(store).removeRecursively();
+        QVERIFY(shown);
+        QCOMPARE(F.Ui->ErrorsShown.size(), size_t(1));
+        F.Ui->ErrorsShown.clear();
+        QCOMPARE(w.rdoGender->ItemIndex(), 0);
+        QVERIFY(!w.FirstRestore());
+    }
 };
 
 QTEST_MAIN(TestWindow)
