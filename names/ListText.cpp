@@ -1,29 +1,129 @@
 #include "ListText.h"
+#include "Errors.h"
+#include "ListFile.h"
 
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TESSARIN_X86_SIMD 1
+#include <immintrin.h>
+#endif
+
+using ListTextTesting::TScan;
+
 namespace {
-// Lines are counted block by block so that finding one near the end does not walk it byte by byte.
 constexpr size_t BlockSize = 4096;
 
-unsigned BreakBit(unsigned char c)
+bool StartsLine(std::string_view text, size_t i)
 {
-    return static_cast<unsigned>(c == '\r') | static_cast<unsigned>(c == '\n');
+    return !IsLineBreak(text[i]) && (i == 0 || IsLineBreak(text[i - 1]));
 }
 
-// The non-empty lines that start in p[0 .. n); afterBreak tells whether the byte before p[0] was a
-// break (or p is the start of the text). Branch-free so that the compiler vectorises it.
-size_t CountStarts(const unsigned char* p, size_t n, bool afterBreak)
+// Each scanner gives the non-empty lines that start at text[begin .. end) and whether a NUL lies
+// there.
+TScan ScanScalar(std::string_view text, size_t begin, size_t end)
 {
-    if (n == 0)
-        return 0;
-    size_t count = (afterBreak ? 1u : 0u) & (BreakBit(p[0]) ^ 1u);
-    for (size_t i = 1; i < n; ++i)
-        count += BreakBit(p[i - 1]) & (BreakBit(p[i]) ^ 1u);
-    return count;
+    TScan scan{0, false};
+    for (size_t i = begin; i < end; ++i) {
+        scan.Starts += StartsLine(text, i);
+        scan.HasNul |= text[i] == '\0';
+    }
+    return scan;
+}
+
+#if TESSARIN_X86_SIMD
+// 16 bytes at a time, each compared with the byte before it (so the first byte of the text is
+// taken alone); the byte lanes of acc count up to 255 vectors before they are summed.
+TScan ScanSse2(std::string_view text, size_t begin, size_t end)
+{
+    size_t i = begin;
+    TScan scan{0, false};
+    if (i == 0 && i < end)
+        scan = ScanScalar(text, i, i + 1), ++i;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    __m128i nul = zero;
+    while (end - i >= 16) {
+        __m128i acc = zero;
+        for (int n = 0; n < 255 && end - i >= 16; ++n, i += 16) {
+            const __m128i cur = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            const __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i - 1));
+            const __m128i curBreak = _mm_or_si128(_mm_cmpeq_epi8(cur, cr), _mm_cmpeq_epi8(cur, lf));
+            const __m128i prevBreak = _mm_or_si128(_mm_cmpeq_epi8(prev, cr), _mm_cmpeq_epi8(prev, lf));
+            acc = _mm_sub_epi8(acc, _mm_andnot_si128(curBreak, prevBreak));
+            nul = _mm_or_si128(nul, _mm_cmpeq_epi8(cur, zero));
+        }
+        const __m128i sums = _mm_sad_epu8(acc, zero);
+        scan.Starts += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+                       static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+    const TScan tail = ScanScalar(text, i, end);
+    return {scan.Starts + tail.Starts, scan.HasNul || tail.HasNul || _mm_movemask_epi8(nul) != 0};
+}
+
+__attribute__((target("avx2"))) inline uint64_t BreakMask(__m256i bytes)
+{
+    const __m256i breaks = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')),
+                                           _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(breaks));
+}
+
+// 64 bytes at a time as a bit mask of breaks: a line starts at each bit that is clear while the
+// bit before it (carried over from the previous 64 bytes) is set.
+__attribute__((target("avx2,popcnt"))) TScan ScanAvx2(std::string_view text, size_t begin, size_t end)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const __m256i zero = _mm256_setzero_si256();
+    uint64_t afterBreak = begin == 0 || IsLineBreak(text[begin - 1]);
+    size_t starts = 0;
+    __m256i nul = zero;
+    size_t i = begin;
+    for (; end - i >= 64; i += 64) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + 32));
+        const uint64_t breaks = BreakMask(low) | BreakMask(high) << 32;
+        starts += static_cast<size_t>(_mm_popcnt_u64(~breaks & (breaks << 1 | afterBreak)));
+        afterBreak = breaks >> 63;
+        nul = _mm256_or_si256(nul,
+                              _mm256_or_si256(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(high, zero)));
+    }
+    const TScan tail = ScanScalar(text, i, end);
+    return {starts + tail.Starts, tail.HasNul || !_mm256_testz_si256(nul, nul)};
+}
+#endif
+
+using TScanner = TScan (*)(std::string_view, size_t, size_t);
+
+// Every scanner this processor can run, the widest last.
+const std::vector<TScanner>& Scanners()
+{
+    static const std::vector<TScanner> scanners = [] {
+        std::vector<TScanner> found{ScanScalar};
+#if TESSARIN_X86_SIMD
+        found.push_back(ScanSse2);
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"))
+            found.push_back(ScanAvx2);
+#endif
+        return found;
+    }();
+    return scanners;
 }
 } // namespace
+
+std::optional<std::string> ReadFileIfExists(const std::string& path)
+{
+    try {
+        return ReadFileBytes(path);
+    } catch (const EFOpenError&) {
+        if (!FileExists(path))
+            return std::nullopt;
+        throw;
+    }
+}
 
 TListText::TListText(std::string bytes) : FBytes(std::move(bytes))
 {
@@ -31,33 +131,52 @@ TListText::TListText(std::string bytes) : FBytes(std::move(bytes))
     FLength = nul ? static_cast<size_t>(static_cast<const char*>(nul) - FBytes.data()) : FBytes.size();
 }
 
-size_t TListText::NonEmptyCount() const
+TNonEmptyLines::TNonEmptyLines(std::string bytes) : FBytes(std::move(bytes)), FLength(FBytes.size())
 {
-    return CountStarts(reinterpret_cast<const unsigned char*>(FBytes.data()), FLength, true);
+    // Lists of names are scanned whole on every pick; the widest vectors keep that close to the
+    // cost of reading the file.
+    const TScanner scan = Scanners().back();
+    const std::string_view text(FBytes);
+    FBlockCounts.reserve(FLength / BlockSize + 1);
+    for (size_t begin = 0; begin < FLength; begin += BlockSize) {
+        const size_t end = std::min(FLength, begin + BlockSize);
+        TScan block = scan(text, begin, end);
+        if (block.HasNul) {
+            // The text ends at the NUL: this block is the last.
+            FLength = static_cast<size_t>(text.find('\0', begin));
+            block = ScanScalar(text, begin, FLength);
+        }
+        FBlockCounts.push_back(static_cast<uint32_t>(block.Starts));
+        FCount += block.Starts;
+    }
 }
 
-std::string_view TListText::NonEmptyLine(size_t index) const
+std::string_view TNonEmptyLines::Line(size_t index) const
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(FBytes.data());
-    size_t pos = 0;
-    for (;;) {
-        const size_t length = std::min(BlockSize, FLength - pos);
-        const size_t count = CountStarts(bytes + pos, length, pos == 0 || BreakBit(bytes[pos - 1]));
-        if (count > index || pos + length == FLength)
-            break;
-        index -= count;
-        pos += length;
-    }
-    size_t start = pos;
-    for (; start < FLength; ++start) {
-        const bool lineStart = !IsBreak(FBytes[start]) && (start == 0 || IsBreak(FBytes[start - 1]));
-        if (lineStart && index-- == 0)
-            break;
-    }
-    if (start == FLength)
+    if (index >= FCount)
         return {};
+    size_t block = 0;
+    while (index >= FBlockCounts[block])
+        index -= FBlockCounts[block++];
+    const std::string_view text(FBytes.data(), FLength);
+    size_t start = block * BlockSize;
+    for (;; ++start)
+        if (StartsLine(text, start) && index-- == 0)
+            break;
     size_t end = start;
-    while (end < FLength && !IsBreak(FBytes[end]))
+    while (end < text.size() && !IsLineBreak(text[end]))
         ++end;
-    return Text().substr(start, end - start);
+    return text.substr(start, end - start);
 }
+
+namespace ListTextTesting {
+int ScannerCount()
+{
+    return static_cast<int>(Scanners().size());
+}
+
+TScan Scan(int scanner, std::string_view text, size_t begin, size_t end)
+{
+    return Scanners().at(static_cast<size_t>(scanner))(text, begin, end);
+}
+} // namespace ListTextTesting

@@ -1,6 +1,5 @@
 #include "NameDatabase.h"
 #include "Errors.h"
-#include "ListFile.h"
 #include "ListText.h"
 #include "Random.h"
 #include "uStrTools.h"
@@ -31,13 +30,13 @@ bool SameText(std::string_view a, std::string_view b)
 
 // One draw over the non-empty lines only: an empty line is no entry to give, and every entry,
 // the last one included, is equally likely. A file without any fails like an empty list.
-std::string_view DrawLine(const TListText& list)
+std::string_view DrawLine(const TNonEmptyLines& lines)
 {
-    const auto count = static_cast<int32_t>(list.NonEmptyCount());
+    const auto count = static_cast<int32_t>(lines.Count());
     const int32_t index = Random(count);
     if (index >= count)
         throw EStringListError(index);
-    return list.NonEmptyLine(static_cast<size_t>(index));
+    return lines.Line(static_cast<size_t>(index));
 }
 
 // One of the spellings of a name such as Jon-John; empty pieces ("Jon--John") are never drawn.
@@ -57,12 +56,13 @@ std::string DrawVariant(std::string_view name)
 void TNameDatabase::PickFirstName(const std::string& genderPrefix, TNameSlot& slot) const
 {
     const std::string path = FDataDir + genderPrefix + "Names.dat";
-    if (!FileExists(path)) {
+    std::optional<std::string> bytes = ReadFileIfExists(path);
+    if (!bytes) {
         FMessages.ShowMessage(FirstNameError);
         return;
     }
-    const TListText list(ReadFileBytes(path));
-    const TStringList fields = Fields(DrawLine(list), '|');
+    const TNonEmptyLines lines(std::move(*bytes));
+    const TStringList fields = Fields(DrawLine(lines), '|');
     slot.Name = fields[0];
     slot.Meaning = fields[1];
     // The variants are those of the name as stored, after the cut to the slot's width.
@@ -74,11 +74,12 @@ void TNameDatabase::FindFirstName(std::string_view name, const std::string& gend
                                   TNameSlot& slot) const
 {
     const std::string path = FDataDir + genderPrefix + "Names.dat";
-    if (!FileExists(path)) {
+    std::optional<std::string> bytes = ReadFileIfExists(path);
+    if (!bytes) {
         FMessages.ShowMessage(FirstNameError);
         return;
     }
-    const TListText list(ReadFileBytes(path));
+    const TListText list(std::move(*bytes));
     list.ForEachLine([&](std::string_view line) {
         const TStringList fields = Fields(line, '|');
         const std::string& field = fields[0];
@@ -106,12 +107,13 @@ void TNameDatabase::PickSurname(TNameSlot& slot) const
 {
     Randomize();
     const std::string path = FDataDir + "LastNames.dat";
-    if (!FileExists(path)) {
+    std::optional<std::string> bytes = ReadFileIfExists(path);
+    if (!bytes) {
         FMessages.ShowMessage(SurnameError);
         return;
     }
-    const TListText list(ReadFileBytes(path));
-    const TStringList fields = Fields(DrawLine(list), '|');
+    const TNonEmptyLines lines(std::move(*bytes));
+    const TStringList fields = Fields(DrawLine(lines), '|');
     // A surname without "|" gives two fields: Name and Origin are written before reading the
     // meaning fails.
     slot.Name = fields[0];
@@ -122,11 +124,12 @@ void TNameDatabase::PickSurname(TNameSlot& slot) const
 void TNameDatabase::FindSurname(std::string_view name, TNameSlot& slot) const
 {
     const std::string path = FDataDir + "LastNames.dat";
-    if (!FileExists(path)) {
+    std::optional<std::string> bytes = ReadFileIfExists(path);
+    if (!bytes) {
         FMessages.ShowMessage(SurnameError);
         return;
     }
-    const TListText list(ReadFileBytes(path));
+    const TListText list(std::move(*bytes));
     // Every line is examined: the last match wins.
     list.ForEachLine([&](std::string_view line) {
         const TStringList fields = Fields(line, '|');
@@ -141,10 +144,9 @@ void TNameDatabase::FindSurname(std::string_view name, TNameSlot& slot) const
 
 std::string TNameDatabase::PickRandomLine(const std::string& path)
 {
-    if (!FileExists(path))
+    std::optional<std::string> bytes = ReadFileIfExists(path);
+    if (!bytes)
         return {};
-    const TListText list(ReadFileBytes(path));
-    const auto count = static_cast<int32_t>(list.NonEmptyCount());
-    const int32_t index = Random(count);
-    return index < count ? std::string(list.NonEmptyLine(static_cast<size_t>(index))) : std::string();
+    const TNonEmptyLines lines(std::move(*bytes));
+    return std::string(lines.Line(static_cast<size_t>(Random(static_cast<int32_t>(lines.Count())))));
 }

@@ -1,5 +1,6 @@
 #include "Numerology.h"
-#include "ListFile.h"
+#include "Errors.h"
+#include "ListText.h"
 #include "ProfileIni.h"
 #include "uStrTools.h"
 
@@ -17,12 +18,17 @@ TValueTable BuildValueTable(const TProfileIni& ini)
 {
     TValueTable values{};
     for (int value = 1; value <= TableRows; ++value) {
+        // A member counts once per row, and a letter stands for both of its cases.
         std::array<bool, 256> inRow{};
-        for (char c : ini.ReadString("Table", std::to_string(value), std::string()))
-            inRow[static_cast<unsigned char>(UpCaseChar(c))] = true;
-        for (int c = 0; c < 256; ++c)
-            if (inRow[static_cast<unsigned char>(UpCaseChar(static_cast<char>(c)))])
-                values[static_cast<size_t>(c)] += static_cast<uint32_t>(value);
+        for (char c : ini.ReadString("Table", std::to_string(value), std::string())) {
+            const auto upper = static_cast<unsigned char>(UpCaseChar(c));
+            if (inRow[upper])
+                continue;
+            inRow[upper] = true;
+            values[upper] += static_cast<uint32_t>(value);
+            if (upper >= 'A' && upper <= 'Z')
+                values[upper - 'A' + 'a'] += static_cast<uint32_t>(value);
+        }
     }
     return values;
 }
@@ -39,11 +45,18 @@ uint64_t DigitSum(uint64_t n)
 std::string GetNumerology(const std::string& dataDir, std::string_view text, IMessages& messages)
 {
     const std::string path = dataDir + "Numerology.ini";
-    if (!FileExists(path)) {
+    std::optional<std::string> bytes;
+    try {
+        bytes = ReadFileIfExists(path);
+    } catch (const EFOpenError&) {
+        // The profile functions read a file they cannot open as an empty one.
+        bytes.emplace();
+    }
+    if (!bytes) {
         messages.ShowMessage("ERROR");
         return {};
     }
-    const TProfileIni ini = TProfileIni::FromFile(path);
+    const TProfileIni ini = TProfileIni::FromText(*bytes);
     const TValueTable values = BuildValueTable(ini);
     uint64_t sum = 0;
     for (char c : text)

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -6,6 +7,8 @@
 
 #include "Errors.h"
 #include "Fixture.h"
+#include "ListFile.h"
+#include "ListText.h"
 #include "NameDatabase.h"
 #include "Random.h"
 #include "RecordingMessages.h"
@@ -163,8 +166,14 @@ private slots:
         QTest::newRow("value: NUL inside a line") << int(ValueLinePicker) << "ab\0cd\nef"s << TLines{"ab"};
         QTest::newRow("value: separators mean nothing")
             << int(ValueLinePicker) << " Jon-John | x \n"s << TLines{" Jon-John | x "};
-        const auto [bytes, lines] = ManyLines();
+        auto [bytes, lines] = ManyLines();
         QTest::newRow("value: many lines") << int(ValueLinePicker) << bytes << lines;
+        bytes.insert(bytes.size() / 2 + 3, 1, '\0');
+        lines.clear();
+        for (const std::string& line : SplitLines(bytes))
+            if (!line.empty())
+                lines.push_back(line);
+        QTest::newRow("value: NUL far into the file") << int(ValueLinePicker) << bytes << lines;
     }
     void pickersDrawEachNonEmptyLineWithOneDraw()
     {
@@ -455,18 +464,27 @@ private slots:
     {
         QTest::addColumn<int>("routine");
         QTest::addColumn<std::string>("message");
-        QTest::newRow("PickFirstName") << 0 << "ERROR Getting First Name"s;
-        QTest::newRow("FindFirstName") << 1 << "ERROR Getting First Name"s;
-        QTest::newRow("PickSurname") << 2 << "ERROR Getting Last Names"s;
-        QTest::newRow("FindSurname") << 3 << "ERROR Getting Last Names"s;
+        QTest::addColumn<bool>("folderInstead");
+        for (const bool folder : {false, true}) {
+            const std::string suffix = folder ? ", a folder of that name" : "";
+            QTest::addRow("PickFirstName%s", suffix.c_str()) << 0 << "ERROR Getting First Name"s << folder;
+            QTest::addRow("FindFirstName%s", suffix.c_str()) << 1 << "ERROR Getting First Name"s << folder;
+            QTest::addRow("PickSurname%s", suffix.c_str()) << 2 << "ERROR Getting Last Names"s << folder;
+            QTest::addRow("FindSurname%s", suffix.c_str()) << 3 << "ERROR Getting Last Names"s << folder;
+        }
     }
     void missingNameFilesShowTheirMessage()
     {
         QFETCH(int, routine);
         QFETCH(std::string, message);
+        QFETCH(bool, folderInstead);
         const TFixtureDir dir;
         // The other gender's file does not stand in.
         dir.Write("Female_Names.dat", "Anna|Grace\n");
+        if (folderInstead) {
+            QVERIFY(QDir().mkdir(QString::fromStdString(dir.Path("Male_Names.dat"))));
+            QVERIFY(QDir().mkdir(QString::fromStdString(dir.Path("LastNames.dat"))));
+        }
         TRecordingMessages messages;
         const TNameDatabase db(dir.Dir(), messages);
         TNameSlot slot = SlotOf("Old", "Old", "Old");
@@ -500,6 +518,59 @@ private slots:
         QCOMPARE(TNameDatabase::PickRandomLine(path), "Archery"s);
         dir.Write("Skills.dat", "Fencing\n");
         QCOMPARE(TNameDatabase::PickRandomLine(path), "Fencing"s);
+    }
+
+    void lineScannersAgreeWithTheLineRules_data()
+    {
+        QTest::addColumn<std::string>("alphabet");
+        QTest::addColumn<int>("maxLength");
+        QTest::newRow("dense breaks") << "a\r\n"s << 40;
+        QTest::newRow("long lines") << "abcdefghij\n"s << 600;
+        QTest::newRow("CR LF runs") << "ab\r\n\r\n"s << 300;
+        QTest::newRow("several vectors' worth") << "ab\r\n"s << 9000;
+        QTest::newRow("lines of one byte") << "a\n"s << 0;
+        QTest::newRow("NUL bytes") << "abcdefghijklmnopqrstuvwxyz\n\0"s << 600;
+    }
+    void lineScannersAgreeWithTheLineRules()
+    {
+        QFETCH(std::string, alphabet);
+        QFETCH(int, maxLength);
+        uint32_t seed = 12345;
+        const auto next = [&seed](uint32_t n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        for (int round = 0; round < 40; ++round) {
+            std::string text;
+            if (maxLength == 0) {
+                // Every other byte starts a line: the most any vector lane has to count.
+                for (int i = 0; i < 5000 + round; ++i)
+                    text += alphabet;
+            } else {
+                text.resize(next(static_cast<uint32_t>(maxLength) + 1));
+                for (char& c : text)
+                    c = alphabet[next(static_cast<uint32_t>(alphabet.size()))];
+            }
+            const size_t split = text.empty() ? 0 : next(static_cast<uint32_t>(text.size()));
+            const auto hasNul = [&text](size_t begin, size_t end) {
+                return text.substr(begin, end - begin).find('\0') != std::string::npos;
+            };
+            size_t expected = 0;
+            for (const std::string& line : SplitLines(text))
+                expected += !line.empty();
+            for (int scanner = 0; scanner < ListTextTesting::ScannerCount(); ++scanner) {
+                const auto whole = ListTextTesting::Scan(scanner, text, 0, text.size());
+                const auto left = ListTextTesting::Scan(scanner, text, 0, split);
+                const auto right = ListTextTesting::Scan(scanner, text, split, text.size());
+                QCOMPARE(whole.HasNul, hasNul(0, text.size()));
+                QCOMPARE(left.HasNul, hasNul(0, split));
+                QCOMPARE(right.HasNul, hasNul(split, text.size()));
+                if (!whole.HasNul) {
+                    QCOMPARE(whole.Starts, expected);
+                    QCOMPARE(left.Starts + right.Starts, expected);
+                }
+            }
+        }
     }
 
     void unreadableFileThrows()

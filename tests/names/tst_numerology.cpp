@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include "Fixture.h"
@@ -84,6 +86,32 @@ private slots:
         QCOMPARE(GetNumerology(dir.Dir(), "Jab", messages), ""s);
         QCOMPARE(GetNumerology(dir.Dir(), "", messages), ""s);
         QCOMPARE(messages.Shown, (std::vector<std::string>{"ERROR", "ERROR"}));
+    }
+
+    void folderOfThatNameIsMissingFile()
+    {
+        const TFixtureDir dir;
+        QVERIFY(QDir().mkdir(QString::fromStdString(dir.Path("Numerology.ini"))));
+        TRecordingMessages messages;
+        QCOMPARE(GetNumerology(dir.Dir(), "Jab", messages), ""s);
+        QCOMPARE(messages.Shown, std::vector<std::string>{"ERROR"});
+    }
+
+    void unreadableFileReadsAsEmpty()
+    {
+        const TFixtureDir dir;
+        const QString path = QString::fromStdString(dir.Write("Numerology.ini", TestTable));
+        QFile::setPermissions(path, QFileDevice::Permissions());
+        if (QFile(path).open(QIODevice::ReadOnly)) {
+            // Permissions do not stop root; a write-only kernel setting does.
+            QFile::remove(path);
+            QFile::link("/proc/sys/vm/compact_memory", path);
+            if (QFile(path).open(QIODevice::ReadOnly) || !QFile::exists(path))
+                QSKIP("no way to make an unreadable file here");
+        }
+        TRecordingMessages messages;
+        QCOMPARE(GetNumerology(dir.Dir(), "Jab", messages), "Unknown"s);
+        QVERIFY(messages.Shown.empty());
     }
 
     void fileIsReadAfreshEachCall()

@@ -1,0 +1,152 @@
+// The pickers and the numerology beside the bare cost of reading their file: a call should cost
+// little more than the read it cannot avoid.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "ListFile.h"
+#include "NameDatabase.h"
+#include "Numerology.h"
+#include "Random.h"
+
+namespace {
+constexpr int ListLines = 100'000;
+
+class TNoMessages : public IMessages
+{
+public:
+    void ShowMessage(const std::string&) override {}
+};
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    QFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::string MadeUpName(uint32_t seed)
+{
+    static const char* const Syllables[] = {"an", "bel", "cor", "da",  "el",  "fin", "gar", "hal",
+                                            "is", "jor", "ka",  "lin", "mor", "ne",  "or",  "tha"};
+    std::string name;
+    for (int i = 0; i < 3; ++i, seed /= 16)
+        name += Syllables[seed % 16];
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
+// A database folder made once for the whole run.
+class TBenchDatabase
+{
+public:
+    TBenchDatabase()
+    {
+        if (!FDir.isValid())
+            throw std::runtime_error("cannot create a temporary folder");
+        FDataDir = QFile::encodeName(QDir(FDir.path()).absolutePath()).toStdString() + "/";
+        WriteFile(FDataDir + "Numerology.ini",
+                  "[Table]\r\n1=AJS\r\n2=BKT\r\n3=CLU\r\n4=DMV\r\n5=ENW\r\n6=FOX\r\n7=GPY\r\n8=HQZ\r\n"
+                  "[Numerology]\r\n"
+                  "0=Without number: a name that keeps its own counsel.\r\n"
+                  "1=The leader: independent, driven and original.\r\n"
+                  "2=The peacemaker: gentle, tactful and cooperative.\r\n"
+                  "3=The communicator: expressive, sociable and bright.\r\n"
+                  "4=The builder: steady, practical and hard-working.\r\n"
+                  "5=The adventurer: restless, curious and free.\r\n"
+                  "6=The nurturer: loving, responsible and loyal.\r\n"
+                  "7=The seeker: thoughtful, wise and private.\r\n"
+                  "8=The achiever: ambitious, strong and capable.\r\n"
+                  "9=The humanitarian: generous, idealistic and kind.\r\n");
+        std::string names;
+        std::string skills;
+        for (uint32_t i = 0; i < ListLines; ++i) {
+            names += MadeUpName(i * 2654435761u) + "|A made-up meaning " + std::to_string(i) + "\r\n";
+            skills += "Skill of the " + MadeUpName(i * 40503u) + " school\r\n";
+        }
+        WriteFile(FDataDir + "Male_Names.dat", names);
+        WriteFile(FDataDir + "Skills.dat", skills);
+    }
+    const std::string& DataDir() const { return FDataDir; }
+
+private:
+    QTemporaryDir FDir;
+    std::string FDataDir;
+};
+
+const TBenchDatabase& Database()
+{
+    static const TBenchDatabase database;
+    return database;
+}
+
+// The floor as the core reads a file: open it and read it whole into memory.
+void BM_ReadFile(benchmark::State& state, const std::string& name)
+{
+    const std::string path = Database().DataDir() + name;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadFileBytes(path));
+}
+
+// The floor with nothing between the program and the system calls.
+void BM_RawRead(benchmark::State& state, const std::string& name)
+{
+    const std::string path = Database().DataDir() + name;
+    std::string buffer(4 << 20, '\0');
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ssize_t total = 0;
+        for (ssize_t n; (n = ::read(fd, buffer.data() + total, buffer.size() - total)) > 0;)
+            total += n;
+        ::close(fd);
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+void BM_GetNumerology(benchmark::State& state)
+{
+    TNoMessages messages;
+    const std::string name = state.range(0) == 0 ? "Jonathan" : "Bartholomew Maximilian Fitzgerald-Smythe";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetNumerology(Database().DataDir(), name, messages));
+}
+
+void BM_PickFirstName(benchmark::State& state)
+{
+    TNoMessages messages;
+    const TNameDatabase db(Database().DataDir(), messages);
+    RandomTesting::SetState(1);
+    TNameSlot slot{};
+    for (auto _ : state) {
+        db.PickFirstName("Male_", slot);
+        benchmark::DoNotOptimize(slot);
+    }
+}
+
+void BM_PickRandomLine(benchmark::State& state)
+{
+    const std::string path = Database().DataDir() + "Skills.dat";
+    RandomTesting::SetState(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TNameDatabase::PickRandomLine(path));
+}
+} // namespace
+
+BENCHMARK_CAPTURE(BM_ReadFile, numerology, std::string("Numerology.ini"));
+BENCHMARK_CAPTURE(BM_RawRead, numerology, std::string("Numerology.ini"));
+BENCHMARK(BM_GetNumerology)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_ReadFile, names, std::string("Male_Names.dat"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RawRead, names, std::string("Male_Names.dat"))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickFirstName)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadFile, skills, std::string("Skills.dat"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RawRead, skills, std::string("Skills.dat"))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickRandomLine)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
