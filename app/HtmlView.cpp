@@ -36,7 +36,8 @@ THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent)
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
     setPalette(p);
-    document()->setDefaultFont(QFont("Times New Roman", 12));
+    // The document takes the widget's font whenever that changes, so the page font is the widget's.
+    setFont(QFont("Times New Roman", 12));
     document()->setDefaultStyleSheet(DefaultStyleSheet);
 }
 

@@ -6,6 +6,14 @@
 
 class QRadioButton;
 
+// The caption stands in the frame line, as the classic group box has it, and the controls inside
+// are placed for that; some styles (Fusion) put it above the frame. Set on the window once its
+// controls exist: set on a group box, it makes the controls inside lose the window's font.
+inline constexpr char GroupBoxStyleSheet[] = R"(
+QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }
+QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 7px; padding: 0px 2px; }
+)";
+
 // A group box whose caption accelerator runs OnAccelerator. QGroupBox's own handling focuses
 // whichever child had the focus last, not the control the caption names.
 class TGroupBox : public QGroupBox

@@ -126,6 +126,7 @@ TfrmTessarin::TfrmTessarin(std::unique_ptr<TModalUi> modalUi, QWidget* parent)
     resize(ClientWidth, ClientHeight);
 
     CreateControls();
+    setStyleSheet(GroupBoxStyleSheet);
     ArrangeControls();
     CreatePopupMenu();
     SetTabOrder();
@@ -339,6 +340,9 @@ void TfrmTessarin::resizeEvent(QResizeEvent* e)
 // the rest.
 void TfrmTessarin::ArrangeControls()
 {
+    // The label sizes itself to its caption, whose width depends on the font that stands in.
+    const TPlace& label = OptionPlaces[0];
+    Label1->resize(Label1->sizeHint().expandedTo(QSize(label.Width, label.Height)));
     GroupBox1->setGeometry(0, 0, width(), GroupHeight);
     Panel1->setGeometry(width() - GroupInnerRight - PanelWidth, GroupInnerTop, PanelWidth, PanelHeight);
     wb->setGeometry(0, GroupHeight, width(), std::max(0, height() - GroupHeight));

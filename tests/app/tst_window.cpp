@@ -207,9 +207,21 @@ private slots:
         QCOMPARE(control, members.value(name));
         QVERIFY(control->inherits(kind));
         QCOMPARE(control->parentWidget()->objectName(), parent);
-        QCOMPARE(control->geometry(), place);
+        if (control == w.Label1) { // sized to its caption in the font that stands in
+            QCOMPARE(control->pos(), place.topLeft());
+            QVERIFY(control->width() >= std::max(place.width(), control->sizeHint().width()));
+            QVERIFY(control->height() >= place.height());
+        } else {
+            QCOMPARE(control->geometry(), place);
+        }
         QCOMPARE(Caption(control), caption);
         QVERIFY(control->toolTip().isEmpty());
+        // Everything but the page keeps the window's font, also inside the group boxes.
+        QCOMPARE(control->font(), control == w.wb ? QFont("Times New Roman", 12) : w.font());
+        QCOMPARE(w.wb->document()->defaultFont(), QFont("Times New Roman", 12));
+        for (const QWidget* child : control->findChildren<QWidget*>())
+            if (control != w.wb)
+                QCOMPARE(child->font(), w.font());
     }
 
     void resizingKeepsTheLayout()
