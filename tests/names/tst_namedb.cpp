@@ -297,7 +297,7 @@ private slots:
                                                    << "Anna"s
                                                    << ""s
                                                    << "Kept"s;
-        QTest::newRow("NUL ends the text") << "Jon-John|Gift\0Bob|Gift"s
+        QTest::newRow("NUL ends the text") << "Jon-John|Gift\0\nBob|Gift"s
                                            << "bob"s
                                            << "Old"s
                                            << "Kept"s;
@@ -357,7 +357,7 @@ private slots:
         QTest::newRow("no trimming") << "Smith |English|M"s
                                      << "Smith"s
                                      << "Old/Old/Old"s;
-        QTest::newRow("NUL ends the text") << "Jones|Welsh|W\0Smith|English|M"s
+        QTest::newRow("NUL ends the text") << "Jones|Welsh|W\0\nSmith|English|M"s
                                            << "smith"s
                                            << "Old/Old/Old"s;
         QTest::newRow("case of ASCII letters only") << "\xC9mile|French|x"s
