@@ -905,6 +905,75 @@ private slots:
         QCOMPARE(w.rdoGender->ItemIndex(), 0);
         QVERIFY(!w.FirstRestore());
     }
+
+    void arrowsMoveTheSelectionInAGroup()
+    {
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        w.rdoNum->Item(0)->setFocus();
+        QTest::keyClick(Focus(), Qt::Key_Down);
+        QTest::keyClick(Focus(), Qt::Key_Down);
+        QCOMPARE(w.rdoNum->ItemIndex(), 2);
+        QCOMPARE(Focus(), w.rdoNum->Item(2));
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        QCOMPARE(Focus(), w.chkPhy);
+        QTest::keyClick(Focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(Focus(), w.rdoNum->Item(2));
+    }
+
+    void fileDialogs_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("dlgSave") << "dlgSave" << true << "Save File"
+                                 << "HTML Files|*.htm?"
+                                 << "html";
+        QTest::newRow("dlgOpenChar") << "dlgOpenChar" << false << "Load Character File"
+                                     << "Character File|*.tschar"
+                                     << "";
+        QTest::newRow("dlgSaveChar") << "dlgSaveChar" << true << "Save Character File"
+                                     << "Character File|*.tschar"
+                                     << "tschar";
+    }
+    void fileDialogs()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(bool, save);
+        QFETCH(QString, title);
+        QFETCH(QString, filter);
+        QFETCH(QString, extension);
+        TfrmTessarin& w = *F.Window;
+        TFileDialog& d = dialog == "dlgSave"       ? w.dlgSave
+                         : dialog == "dlgOpenChar" ? w.dlgOpenChar
+                                                   : w.dlgSaveChar;
+        QCOMPARE(d.Kind == TFileDialog::dkSave, save);
+        QCOMPARE(d.Title, title);
+        QCOMPARE(d.Filter, filter);
+        QCOMPARE(d.DefaultExt, extension);
+        QCOMPARE(d.OverwritePrompt, save);
+        QVERIFY(d.FileName.isEmpty());
+        // Through the seam, the chosen name stays with the dialog for its next use.
+        F.Ui->AnswerFile("/tmp/chosen");
+        F.Ui->AnswerCancel();
+        QVERIFY(w.ModalUi().Execute(d));
+        QVERIFY(!w.ModalUi().Execute(d));
+        QCOMPARE(d.FileName, "/tmp/chosen");
+        QCOMPARE(F.Ui->Asked.at(0).Title, title);
+    }
+
+    void aReplacedModalUiTakesTheBoxes()
+    {
+        TfrmTessarin& w = *F.Window;
+        auto next = std::make_unique<TQueuedModalUi>();
+        TQueuedModalUi* queued = next.get();
+        w.SetModalUi(std::move(next));
+        F.Ui = queued;
+        w.RunCommand([&] { w.Messages().ShowMessage("Not Created With This Version"); });
+        QCOMPARE(queued->MessagesShown, std::vector<std::string>{"Not Created With This Version"});
+    }
 };
 
 QTEST_MAIN(TestWindow)
