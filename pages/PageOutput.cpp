@@ -1,10 +1,10 @@
 #include "PageOutput.h"
 #include "Errors.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <filesystem>
 #include <system_error>
@@ -53,29 +53,47 @@ void ReplaceFile(const std::string& path, const std::string& bytes)
         throw EFCreateError(path, file.errorString().toStdString());
 }
 
+// Removes a temporary file unless it was renamed into place.
+class TTemporaryName
+{
+public:
+    explicit TTemporaryName(QString name) : FName(std::move(name)) {}
+    ~TTemporaryName()
+    {
+        if (!FKept)
+            QFile::remove(FName);
+    }
+    const QString& Name() const { return FName; }
+    void Keep() { FKept = true; }
+
+private:
+    QString FName;
+    bool FKept = false;
+};
+
 // The page file is scratch, deleted when the window closes: it must never be seen half written,
 // but it need not survive a power cut, so it is renamed into place without a sync (which would
-// cost more than the rest of a Go).
+// cost more than the rest of a Go). The process id keeps two running copies apart.
 void ReplaceScratchFile(const std::string& path, const std::string& bytes)
 {
     const QString name = NativeName(path);
     const QFileInfo info(name);
     RefuseReadOnly(path, info);
-    QTemporaryFile file(name + ".XXXXXX");
-    if (!file.open())
+    TTemporaryName temporary(name + "." + QString::number(QCoreApplication::applicationPid()) + ".new");
+    QFile file(temporary.Name());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw EFCreateError(path, file.errorString().toStdString());
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size || !file.flush())
+    if (file.write(bytes.data(), size) != size)
         throw EFCreateError(path, file.errorString().toStdString());
     file.close();
-    const QFileDevice::Permissions standard =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    file.setPermissions(info.exists() ? info.permissions() : standard);
+    if (info.exists())
+        file.setPermissions(info.permissions());
     std::error_code error;
-    std::filesystem::rename(FileSystemPath(file.fileName()), FileSystemPath(name), error);
+    std::filesystem::rename(FileSystemPath(temporary.Name()), FileSystemPath(name), error);
     if (error)
         throw EFCreateError(path, error.message());
-    file.setAutoRemove(false);
+    temporary.Keep();
 }
 } // namespace
 
