@@ -44,36 +44,36 @@ public:
     // One command: messages start afresh, and whatever it throws ends it in the standard error box.
     void RunCommand(const std::function<void()>& body);
 
-    TGroupBox* GroupBox1;
-    QLabel* Label1;
-    TSpinEdit* seForenames;
-    TRadioGroup* rdoGender;
-    TRadioGroup* rdoNum;
-    QCheckBox* chkPhy;
-    QWidget* Panel1;
-    TButton* btnGo;
-    TButton* btnClose;
-    TButton* btnSaveAs;
-    TButton* btnCopy;
-    THtmlView* wb;
+    TGroupBox* GroupBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    TSpinEdit* seForenames = nullptr;
+    TRadioGroup* rdoGender = nullptr;
+    TRadioGroup* rdoNum = nullptr;
+    QCheckBox* chkPhy = nullptr;
+    QWidget* Panel1 = nullptr;
+    TButton* btnGo = nullptr;
+    TButton* btnClose = nullptr;
+    TButton* btnSaveAs = nullptr;
+    TButton* btnCopy = nullptr;
+    THtmlView* wb = nullptr;
 
-    QMenu* PopupMenu1;
-    QAction* Copy1;
-    QMenu* Browse1;
-    QAction* Male1;
-    QAction* Female1;
-    QAction* Surnames1;
-    QAction* Numerology1;
-    QAction* FemaleFirstNameLookup1;
-    QAction* FirstNameLookup1;
-    QAction* LoadChar1;
-    QAction* SaveChar1;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QMenu* Browse1 = nullptr;
+    QAction* Male1 = nullptr;
+    QAction* Female1 = nullptr;
+    QAction* Surnames1 = nullptr;
+    QAction* Numerology1 = nullptr;
+    QAction* FemaleFirstNameLookup1 = nullptr;
+    QAction* FirstNameLookup1 = nullptr;
+    QAction* LoadChar1 = nullptr;
+    QAction* SaveChar1 = nullptr;
 
     TFileDialog dlgSave;
     TFileDialog dlgOpenChar;
     TFileDialog dlgSaveChar;
 
-    TFormStorage* sysStorage;
+    TFormStorage* sysStorage = nullptr;
 
     TCharacter CurrentCharacter{};
 
@@ -93,6 +93,11 @@ public slots:
     void SaveChar1Click();
     void sysStorageRestorePlacement();
 
+private slots:
+    // Run by the window itself: at the end of its construction, and when it closes.
+    void FormCreate();
+    void FormClose();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -105,8 +110,6 @@ private:
     void CreatePopupMenu();
     void CreateStorage();
     void SetTabOrder();
-    void FormCreate();
-    void FormClose();
     void RestoreSequence();
     void SaveSequence();
     bool IsMenuShortcut(const QKeyEvent& e) const;
