@@ -33,35 +33,42 @@ TScan ScanScalar(std::string_view text, size_t begin, size_t end)
 }
 
 #if TESSARIN_X86_SIMD
-// 16 bytes at a time, each compared with the byte before it (so the first byte of the text is
-// taken alone); the byte lanes of acc count up to 255 vectors before they are summed.
-TScan ScanSse2(std::string_view text, size_t begin, size_t end)
+// The vector scanners take 64 bytes at a time as a bit mask of breaks: a line starts at each clear
+// bit whose bit before (carried over from the previous 64 bytes) is set.
+__attribute__((target("popcnt"))) inline size_t Starts(uint64_t breaks, uint64_t& afterBreak)
 {
-    size_t i = begin;
-    TScan scan{0, false};
-    if (i == 0 && i < end)
-        scan = ScanScalar(text, i, i + 1), ++i;
+    const auto starts = static_cast<size_t>(_mm_popcnt_u64(~breaks & (breaks << 1 | afterBreak)));
+    afterBreak = breaks >> 63;
+    return starts;
+}
+
+inline uint64_t BreakMask(__m128i bytes)
+{
+    const __m128i breaks =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+    return static_cast<uint32_t>(_mm_movemask_epi8(breaks));
+}
+
+__attribute__((target("popcnt"))) TScan ScanSse2(std::string_view text, size_t begin, size_t end)
+{
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
     const __m128i zero = _mm_setzero_si128();
+    uint64_t afterBreak = begin == 0 || IsLineBreak(text[begin - 1]);
+    size_t starts = 0;
     __m128i nul = zero;
-    while (end - i >= 16) {
-        __m128i acc = zero;
-        for (int n = 0; n < 255 && end - i >= 16; ++n, i += 16) {
-            const __m128i cur = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-            const __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i - 1));
-            const __m128i curBreak = _mm_or_si128(_mm_cmpeq_epi8(cur, cr), _mm_cmpeq_epi8(cur, lf));
-            const __m128i prevBreak = _mm_or_si128(_mm_cmpeq_epi8(prev, cr), _mm_cmpeq_epi8(prev, lf));
-            acc = _mm_sub_epi8(acc, _mm_andnot_si128(curBreak, prevBreak));
-            nul = _mm_or_si128(nul, _mm_cmpeq_epi8(cur, zero));
+    size_t i = begin;
+    for (; end - i >= 64; i += 64) {
+        __m128i v[4];
+        for (int k = 0; k < 4; ++k) {
+            v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 16 * k));
+            nul = _mm_or_si128(nul, _mm_cmpeq_epi8(v[k], zero));
         }
-        const __m128i sums = _mm_sad_epu8(acc, zero);
-        scan.Starts += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
-                       static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        starts +=
+            Starts(BreakMask(v[0]) | BreakMask(v[1]) << 16 | BreakMask(v[2]) << 32 | BreakMask(v[3]) << 48,
+                   afterBreak);
     }
     const TScan tail = ScanScalar(text, i, end);
-    return {scan.Starts + tail.Starts, scan.HasNul || tail.HasNul || _mm_movemask_epi8(nul) != 0};
+    return {starts + tail.Starts, tail.HasNul || _mm_movemask_epi8(nul) != 0};
 }
 
 __attribute__((target("avx2"))) inline uint64_t BreakMask(__m256i bytes)
@@ -71,8 +78,6 @@ __attribute__((target("avx2"))) inline uint64_t BreakMask(__m256i bytes)
     return static_cast<uint32_t>(_mm256_movemask_epi8(breaks));
 }
 
-// 64 bytes at a time as a bit mask of breaks: a line starts at each bit that is clear while the
-// bit before it (carried over from the previous 64 bytes) is set.
 __attribute__((target("avx2,popcnt"))) TScan ScanAvx2(std::string_view text, size_t begin, size_t end)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -84,11 +89,9 @@ __attribute__((target("avx2,popcnt"))) TScan ScanAvx2(std::string_view text, siz
     for (; end - i >= 64; i += 64) {
         const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
         const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + 32));
-        const uint64_t breaks = BreakMask(low) | BreakMask(high) << 32;
-        starts += static_cast<size_t>(_mm_popcnt_u64(~breaks & (breaks << 1 | afterBreak)));
-        afterBreak = breaks >> 63;
         nul = _mm256_or_si256(nul,
                               _mm256_or_si256(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(high, zero)));
+        starts += Starts(BreakMask(low) | BreakMask(high) << 32, afterBreak);
     }
     const TScan tail = ScanScalar(text, i, end);
     return {starts + tail.Starts, tail.HasNul || !_mm256_testz_si256(nul, nul)};
@@ -103,10 +106,12 @@ const std::vector<TScanner>& Scanners()
     static const std::vector<TScanner> scanners = [] {
         std::vector<TScanner> found{ScanScalar};
 #if TESSARIN_X86_SIMD
-        found.push_back(ScanSse2);
         __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"))
-            found.push_back(ScanAvx2);
+        if (__builtin_cpu_supports("popcnt")) {
+            found.push_back(ScanSse2);
+            if (__builtin_cpu_supports("avx2"))
+                found.push_back(ScanAvx2);
+        }
 #endif
         return found;
     }();

@@ -543,7 +543,7 @@ private slots:
         for (int round = 0; round < 40; ++round) {
             std::string text;
             if (maxLength == 0) {
-                // Every other byte starts a line: the most any vector lane has to count.
+                // Every other byte starts a line.
                 for (int i = 0; i < 5000 + round; ++i)
                     text += alphabet;
             } else {
