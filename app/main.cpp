@@ -8,6 +8,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName("Tessarin");
     QApplication::setApplicationDisplayName("Tessarin");
     TfrmTessarin frmTessarin;
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        frmTessarin.SetStartupFile(arguments.at(1));
     frmTessarin.show();
     return app.exec();
 }

@@ -14,9 +14,17 @@
 #include <exception>
 #include <iterator>
 
+#include "BrowsePages.h"
 #include "Button.h"
+#include "CharacterFile.h"
+#include "CharacterSheet.h"
 #include "FormStorage.h"
+#include "Generator.h"
 #include "HtmlView.h"
+#include "ListFile.h"
+#include "LookupPages.h"
+#include "Numerology.h"
+#include "PageOutput.h"
 #include "ProgramFile.h"
 #include "ProgramPaths.h"
 #include "RadioGroup.h"
@@ -104,6 +112,13 @@ const TMenuDesign MenuItems[] = {
 void InsertWindowFontSubstitutions()
 {
     QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
+}
+
+// The settings file as the user finds it beside the program.
+std::string SettingsFileName()
+{
+    const std::string path = SettingsFileFor(ProgramFilePath());
+    return path.substr(path.find_last_of("/\\") + 1);
 }
 
 std::string UnknownErrorMessage()
@@ -326,7 +341,7 @@ void TfrmTessarin::FormClose()
 {
     RunCommand([] {
         // A page file already gone, or one that cannot be deleted, does not hold up the close.
-        QFile::remove(QFile::decodeName(PageFileFor(ProgramFilePath()).c_str()));
+        QFile::remove(QFile::decodeName(PageFile().c_str()));
     });
 }
 
@@ -376,7 +391,23 @@ bool TfrmTessarin::eventFilter(QObject* watched, QEvent* e)
 
 void TfrmTessarin::btnGoClick()
 {
-    RunCommand([] {});
+    RunCommand([this] {
+        TGenerateOptions options;
+        options.GenderIndex = rdoGender->ItemIndex();
+        options.ForenameCount = seForenames->Value();
+        options.Physical = chkPhy->isChecked();
+        options.SettingsName = SettingsFileName();
+        // Limits that admit no height would keep the draw going for ever: say which keys to mend.
+        if (options.Physical) {
+            if (const auto problem =
+                    HeightLimitsProblem(FLimits, options.GenderIndex, options.SettingsName)) {
+                Messages().ShowMessage(*problem);
+                return;
+            }
+        }
+        GenerateCharacter(Database(), FLimits, options, CurrentCharacter);
+        ShowCharacter(CurrentCharacter);
+    });
 }
 
 void TfrmTessarin::btnCloseClick()
@@ -386,7 +417,12 @@ void TfrmTessarin::btnCloseClick()
 
 void TfrmTessarin::btnSaveAsClick()
 {
-    RunCommand([] {});
+    RunCommand([this] {
+        const std::string pageFile = PageFile();
+        if (!FileExists(pageFile) || !FModalUi->Execute(dlgSave))
+            return;
+        CopyFileReplacing(pageFile, QFile::encodeName(dlgSave.FileName).toStdString());
+    });
 }
 
 void TfrmTessarin::btnCopyClick()
@@ -404,42 +440,70 @@ void TfrmTessarin::Copy1Click()
 
 void TfrmTessarin::Male1Click()
 {
-    RunCommand([] {});
+    BrowseList(TBrowseList::Male);
 }
 
 void TfrmTessarin::Female1Click()
 {
-    RunCommand([] {});
+    BrowseList(TBrowseList::Female);
 }
 
 void TfrmTessarin::Surnames1Click()
 {
-    RunCommand([] {});
+    BrowseList(TBrowseList::Surnames);
 }
 
 void TfrmTessarin::Numerology1Click()
 {
-    RunCommand([] {});
+    RunCommand([this] {
+        const QString text = FModalUi->InputBox(ApplicationTitle, "Numerology Lookup");
+        if (text.isEmpty())
+            return;
+        ShowThroughPageFile(BuildNumerologyPage(text.toStdString(), FDataDir, Messages()));
+    });
 }
 
 void TfrmTessarin::FemaleFirstNameLookup1Click()
 {
-    RunCommand([] {});
+    RunCommand([this] {
+        const QString text = FModalUi->InputBox("Enter Name", "Enter Name");
+        if (text.isEmpty())
+            return;
+        if (const auto page = BuildSurnameLookupPage(Database(), text.toStdString()))
+            wb->LoadFromLines(*page, {});
+    });
 }
 
 void TfrmTessarin::FirstNameLookup1Click()
 {
-    RunCommand([] {});
+    RunCommand([this] {
+        // The gender is read as the command starts, before the question.
+        const std::string prefix = GenderPrefix(rdoGender->ItemIndex());
+        const QString text = FModalUi->InputBox("Enter Name", "Enter Name");
+        if (text.isEmpty())
+            return;
+        if (const auto page = BuildFirstNameLookupPage(Database(), text.toStdString(), prefix))
+            wb->LoadFromLines(*page, {});
+    });
 }
 
 void TfrmTessarin::LoadChar1Click()
 {
-    RunCommand([] {});
+    RunCommand([this] {
+        if (!FModalUi->Execute(dlgOpenChar))
+            return;
+        LoadCharacter(CurrentCharacter, QFile::encodeName(dlgOpenChar.FileName).toStdString(), Messages());
+        // Also after a missing or refused file: the unchanged character is shown again.
+        ShowCharacter(CurrentCharacter);
+    });
 }
 
 void TfrmTessarin::SaveChar1Click()
 {
-    RunCommand([] {});
+    RunCommand([this] {
+        if (FModalUi->Execute(dlgSaveChar))
+            SaveCharacter(CurrentCharacter, QFile::encodeName(dlgSaveChar.FileName).toStdString());
+    });
 }
 
 void TfrmTessarin::sysStorageRestorePlacement()
@@ -448,5 +512,69 @@ void TfrmTessarin::sysStorageRestorePlacement()
         if (!FFirstRestore)
             return;
         FFirstRestore = false;
+        if (FStartupFile.isEmpty())
+            return;
+        LoadCharacter(CurrentCharacter, QFile::encodeName(FStartupFile).toStdString(), Messages());
+        ShowCharacter(CurrentCharacter);
+    });
+}
+
+std::string TfrmTessarin::PageFile()
+{
+    return PageFileFor(ProgramFilePath());
+}
+
+TNameDatabase TfrmTessarin::Database()
+{
+    return TNameDatabase(FDataDir, Messages());
+}
+
+void TfrmTessarin::PickFirstName(const std::string& genderPrefix, TNameSlot& slot)
+{
+    Database().PickFirstName(genderPrefix, slot);
+}
+
+void TfrmTessarin::FindFirstName(std::string_view name, const std::string& genderPrefix, TNameSlot& slot)
+{
+    Database().FindFirstName(name, genderPrefix, slot);
+}
+
+void TfrmTessarin::PickSurname(TNameSlot& slot)
+{
+    Database().PickSurname(slot);
+}
+
+void TfrmTessarin::FindSurname(std::string_view name, TNameSlot& slot)
+{
+    Database().FindSurname(name, slot);
+}
+
+std::string TfrmTessarin::PickRandomLine(const std::string& path)
+{
+    return TNameDatabase::PickRandomLine(path);
+}
+
+std::string TfrmTessarin::GetNumerology(std::string_view text)
+{
+    return ::GetNumerology(FDataDir, text, Messages());
+}
+
+void TfrmTessarin::ShowCharacter(const TCharacter& record)
+{
+    ShowThroughPageFile(BuildCharacterSheet(record, rdoNum->ItemIndex(), chkPhy->isChecked()));
+}
+
+void TfrmTessarin::ShowThroughPageFile(const TPage& page)
+{
+    const std::string pageFile = PageFile();
+    WritePageFile(pageFile, page);
+    wb->LoadFromFile(pageFile);
+}
+
+void TfrmTessarin::BrowseList(TBrowseList list)
+{
+    RunCommand([this, list] {
+        if (const auto page = BuildBrowsePage(list, FDataDir, Messages()))
+            wb->LoadFromLines(*page, {});
     });
 }

@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "BrowsePages.h"
 #include "Character.h"
 #include "GenerationLimits.h"
 #include "ModalUi.h"
+#include "NameDatabase.h"
+#include "Page.h"
 
 class QAction;
 class QCheckBox;
@@ -31,6 +34,12 @@ public:
     ~TfrmTessarin() override;
 
     const std::string& DataDir() const { return FDataDir; }
+    // Tests point the window at a database of their own.
+    void SetDataDir(std::string dataDir) { FDataDir = std::move(dataDir); }
+    // The character file named on the command line, opened when the window is first shown.
+    void SetStartupFile(const QString& fileName) { FStartupFile = fileName; }
+    // The program's path with ".html" for its extension, worked out each time.
+    static std::string PageFile();
     const TGenerationLimits& Limits() const { return FLimits; }
     bool FirstRestore() const { return FFirstRestore; }
 
@@ -77,6 +86,17 @@ public:
 
     TCharacter CurrentCharacter{};
 
+    // The database routines as the window's commands use them: the current DataDir, and the
+    // window's messages.
+    void PickFirstName(const std::string& genderPrefix, TNameSlot& slot);
+    void FindFirstName(std::string_view name, const std::string& genderPrefix, TNameSlot& slot);
+    void PickSurname(TNameSlot& slot);
+    void FindSurname(std::string_view name, TNameSlot& slot);
+    static std::string PickRandomLine(const std::string& path);
+    std::string GetNumerology(std::string_view text);
+    // Builds the sheet of record with the options as they are now and shows it through the page file.
+    void ShowCharacter(const TCharacter& record);
+
 public slots:
     void btnGoClick();
     void btnCloseClick();
@@ -115,11 +135,15 @@ private:
     bool IsMenuShortcut(const QKeyEvent& e) const;
 
     void ShowError(const std::string& message);
+    TNameDatabase Database();
+    void BrowseList(TBrowseList list);
+    void ShowThroughPageFile(const TPage& page);
 
     std::unique_ptr<TModalUi> FModalUi;
     std::string FDataDir;
     TGenerationLimits FLimits;
     bool FFirstRestore = false;
+    QString FStartupFile;
     bool FRestoreDone = false;
     bool FSaved = false;
 };
