@@ -13,12 +13,25 @@ bool FileExists(const std::string& path)
 std::string ReadFileBytes(const std::string& path)
 {
     QFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EFOpenError(path, file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
+    // Read straight into the result: list files can be megabytes.
+    std::string bytes;
+    const qint64 size = file.size();
+    if (size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        const qint64 got = file.read(bytes.data(), size);
+        if (got < 0)
+            throw EFOpenError(path, file.errorString().toStdString());
+        bytes.resize(static_cast<size_t>(got));
+    }
+    // Files that report no size (or grew) are read to their end.
+    char chunk[65536];
+    for (qint64 got; (got = file.read(chunk, sizeof chunk)) > 0;)
+        bytes.append(chunk, static_cast<size_t>(got));
     if (file.error() != QFileDevice::NoError)
         throw EFOpenError(path, file.errorString().toStdString());
-    return bytes.toStdString();
+    return bytes;
 }
 
 std::vector<std::string> SplitLines(std::string_view text)
@@ -28,17 +41,21 @@ std::vector<std::string> SplitLines(std::string_view text)
         text = text.substr(0, nul);
     std::vector<std::string> lines;
     size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
         }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
-            ++start;
+        lines.emplace_back(text.substr(start, i - start));
+        ++i;
+        if (c == '\r' && i < text.size() && text[i] == '\n')
+            ++i;
+        start = i;
     }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
     return lines;
 }
 
