@@ -18,16 +18,6 @@ TStringList Fields(std::string_view line, char delimiter)
     return fields;
 }
 
-bool SameText(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (UpCaseChar(a[i]) != UpCaseChar(b[i]))
-            return false;
-    return true;
-}
-
 // One draw over the non-empty lines only: an empty line is no entry to give, and every entry,
 // the last one included, is equally likely. A file without any fails like an empty list.
 std::string_view DrawLine(const TNonEmptyLines& lines)

@@ -15,16 +15,6 @@ std::string_view TrimBlanks(std::string_view s)
     return s;
 }
 
-bool SameText(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (UpCaseChar(a[i]) != UpCaseChar(b[i]))
-            return false;
-    return true;
-}
-
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')

@@ -62,6 +62,16 @@ std::string LowerCase(std::string_view text)
     return result;
 }
 
+bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (UpCaseChar(a[i]) != UpCaseChar(b[i]))
+            return false;
+    return true;
+}
+
 std::string TrimLeftSet(std::string_view text, const TCharSet& set)
 {
     size_t i = 0;

@@ -34,6 +34,8 @@ char UpCaseChar(char c);
 char LowCaseChar(char c);
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
+// Equal texts when ASCII letters are compared without regard to case.
+bool SameText(std::string_view a, std::string_view b);
 
 std::string TrimLeftSet(std::string_view text, const TCharSet& set);
 std::string TrimRightSet(std::string_view text, const TCharSet& set);

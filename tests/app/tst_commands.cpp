@@ -21,6 +21,7 @@
 #include "Random.h"
 #include "SettingsSandbox.h"
 #include "SpinEdit.h"
+#include "TestTable.h"
 #include "uTessarin.h"
 
 using namespace std::string_literals;
@@ -28,14 +29,11 @@ using namespace std::string_literals;
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
-// Row values 1 AJS, 2 BKT, 3 A, 4 "x y"; readings r0..r9.
-const std::string NumerologyIni = "[Table]\n1=AJS\n2=BKT\n3=A\n4=x y\n[Numerology]\n"
-                                  "0=r0\n1=r1\n2=r2\n3=r3\n4=r4\n5=r5\n6=r6\n7=r7\n8=r8\n9=r9\n";
 
 // One-line lists, so every draw is known.
 void WriteDatabase(const TFixtureDir& db)
 {
-    db.Write("Numerology.ini", NumerologyIni);
+    db.Write("Numerology.ini", NumerologyTestIni);
     db.Write("Male_Names.dat", "John|God is gracious\n");
     db.Write("Female_Names.dat", "Anna|grace\n");
     db.Write("Names.dat", "Robin|bright fame\n");

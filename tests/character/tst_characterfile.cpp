@@ -74,14 +74,6 @@ TCharacter Untouched()
     return record;
 }
 
-QStringList Shown(const TRecordingMessages& messages)
-{
-    QStringList shown;
-    for (const std::string& text : messages.Shown)
-        shown << QString::fromStdString(text);
-    return shown;
-}
-
 // One byte of a file holding record, changed.
 std::string WithFileByte(std::string file, size_t recordOffset, unsigned char value)
 {

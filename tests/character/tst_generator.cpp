@@ -67,14 +67,6 @@ TCharacter Go(const std::string& dataDir, IMessages& messages, const TGenerateOp
     return record;
 }
 
-QStringList Shown(const TRecordingMessages& messages)
-{
-    QStringList shown;
-    for (const std::string& text : messages.Shown)
-        shown << QString::fromStdString(text);
-    return shown;
-}
-
 // A file that exists but cannot be opened, even by root; empty when this system offers none.
 std::string MakeUnreadable(const TFixtureDir& dir, const std::string& name)
 {

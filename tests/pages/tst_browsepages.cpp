@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Fixture.h"
 #include "RecordingMessages.h"
+#include "TestTable.h"
 
 using namespace std::string_literals;
 
@@ -12,9 +13,6 @@ Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(TPage)
 
 namespace {
-// Row values: 1 AJS, 2 BKT, 3 A, 4 "x y" (the blank counts); readings r0..r9.
-const std::string NumerologyIni = "[Table]\n1=AJS\n2=BKT\n3=A\n4=x y\n[Numerology]\n"
-                                  "0=r0\n1=r1\n2=r2\n3=r3\n4=r4\n5=r5\n6=r6\n7=r7\n8=r8\n9=r9\n";
 const std::string FirstHeader = "<TR bgcolor=\"Silver\" align=\"center\"><TD width=10%><B>Name</B></TD>"
                                 "<TD><B>Meaning</B></TD><TD width=80%><B>Numerology</B></TD></TR>";
 const std::string SurnameHeader = "<TR bgcolor=\"Silver\" align=\"center\"><TD width=10%><B>Name</B></TD>"
@@ -78,7 +76,7 @@ private slots:
         QFETCH(std::string, content);
         QFETCH(TPage, expected);
         TFixtureDir db;
-        db.Write("Numerology.ini", NumerologyIni);
+        db.Write("Numerology.ini", NumerologyTestIni);
         db.Write(file, content);
         TRecordingMessages messages;
         const auto page = BuildBrowsePage(TBrowseList(list), db.Dir(), messages);
@@ -90,7 +88,7 @@ private slots:
     void fieldsAreCutAt255BeforeTheNumerology()
     {
         TFixtureDir db;
-        db.Write("Numerology.ini", NumerologyIni);
+        db.Write("Numerology.ini", NumerologyTestIni);
         // 255 J's are worth 255 -> 12 -> 3; the 256th character (an A, worth 4) is cut off.
         db.Write("Male_Names.dat", std::string(255, 'J') + "A|" + std::string(300, 'm') + "\n");
         TRecordingMessages messages;
@@ -102,7 +100,7 @@ private slots:
     void missingListShowsNothingAndSaysNothing()
     {
         TFixtureDir db;
-        db.Write("Numerology.ini", NumerologyIni);
+        db.Write("Numerology.ini", NumerologyTestIni);
         db.Write("Female_Names.dat", "Anna|grace\n");
         TRecordingMessages messages;
         QVERIFY(!BuildBrowsePage(TBrowseList::Male, db.Dir(), messages).has_value());
@@ -121,7 +119,7 @@ private slots:
     {
         QFETCH(std::string, line);
         TFixtureDir db;
-        db.Write("Numerology.ini", NumerologyIni);
+        db.Write("Numerology.ini", NumerologyTestIni);
         db.Write("LastNames.dat", "Jab|English|gift\n" + line + "\n");
         TRecordingMessages messages;
         try {

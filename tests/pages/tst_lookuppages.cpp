@@ -5,6 +5,7 @@
 #include "Fixture.h"
 #include "LookupPages.h"
 #include "RecordingMessages.h"
+#include "TestTable.h"
 
 using namespace std::string_literals;
 
@@ -12,9 +13,6 @@ Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(TPage)
 
 namespace {
-// Row values: 1 AJS, 2 BKT, 3 A, 4 "x y" (the blank counts); readings r0..r9.
-const std::string NumerologyIni = "[Table]\n1=AJS\n2=BKT\n3=A\n4=x y\n[Numerology]\n"
-                                  "0=r0\n1=r1\n2=r2\n3=r3\n4=r4\n5=r5\n6=r6\n7=r7\n8=r8\n9=r9\n";
 
 TPage NumerologyPage(const std::string& heading, const std::string& reading, const TPage& words)
 {
@@ -62,7 +60,7 @@ private slots:
         QFETCH(std::string, text);
         QFETCH(TPage, expected);
         TFixtureDir db;
-        db.Write("Numerology.ini", NumerologyIni);
+        db.Write("Numerology.ini", NumerologyTestIni);
         TRecordingMessages messages;
         QCOMPARE(BuildNumerologyPage(text, db.Dir(), messages), expected);
         QVERIFY(messages.Shown.empty());
@@ -82,7 +80,7 @@ private slots:
     void surnameLookup()
     {
         TFixtureDir db;
-        db.Write("Numerology.ini", NumerologyIni);
+        db.Write("Numerology.ini", NumerologyTestIni);
         db.Write("LastNames.dat", "Smith|English|metalworker\nSMITH|Scottish|smith <b>\nLee|Chinese|plum\n");
         TRecordingMessages messages;
         const TNameDatabase names(db.Dir(), messages);
@@ -99,7 +97,7 @@ private slots:
     void firstNameLookup()
     {
         TFixtureDir db;
-        db.Write("Numerology.ini", NumerologyIni);
+        db.Write("Numerology.ini", NumerologyTestIni);
         db.Write("Male_Names.dat", "Jon-John|Gift\nAnna|Grace\n");
         db.Write("Female_Names.dat", "Anna|Grace\n");
         TRecordingMessages messages;
@@ -130,7 +128,7 @@ private slots:
     void malformedMatchingSurnameEndsTheCommand()
     {
         TFixtureDir db;
-        db.Write("Numerology.ini", NumerologyIni);
+        db.Write("Numerology.ini", NumerologyTestIni);
         db.Write("LastNames.dat", "Smith|English|metalworker\nSmith\n");
         TRecordingMessages messages;
         const TNameDatabase names(db.Dir(), messages);
