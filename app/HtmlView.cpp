@@ -1,15 +1,23 @@
 #include "HtmlView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextDocumentFragment>
+#include <QTextTable>
 
 #include "Errors.h"
+#include "PageBuild.h"
 #include "PageOutput.h"
 #include "PageText.h"
+#include "TableChunks.h"
 
 namespace {
 // The page fonts of the classic system, mapped to metric-compatible free fonts.
@@ -39,6 +47,14 @@ THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent)
     // The document takes the widget's font whenever that changes, so the page font is the widget's.
     setFont(QFont("Times New Roman", 12));
     document()->setDefaultStyleSheet(DefaultStyleSheet);
+    FBuilders.setMaxThreadCount(1);
+}
+
+THtmlView::~THtmlView()
+{
+    // The window may close while a page is still being read.
+    CancelBuild();
+    FBuilders.waitForDone();
 }
 
 void THtmlView::LoadFromFile(const std::string& path)
@@ -55,6 +71,11 @@ void THtmlView::LoadFromFile(const std::string& path)
 
 void THtmlView::LoadFromLines(const TPage& page, const std::string&)
 {
+    CancelBuild();
+    if (const std::optional<TBigTable> table = FindBigTable(page, FLimits.MinRows)) {
+        StartBuild(page, *table);
+        return;
+    }
     ShowBytes(PageBytes(page));
 }
 
@@ -64,18 +85,160 @@ void THtmlView::ShowBytes(std::string_view bytes)
     QString html = DecodePageBytes(bytes).replace("\r\n", "\n");
     while (!html.isEmpty() && html.back().isSpace())
         html.chop(1);
+    CancelBuild();
+    ShowHtml(html);
+}
+
+void THtmlView::ShowHtml(const QString& html)
+{
+    if (FChunks) {
+        // A long page goes with its own document, after the new page is shown.
+        QTextDocument* old = document();
+        const bool ours = old->parent() == this;
+        std::unique_ptr<TPageDocument> fresh = NewPageDocument(Style());
+        fresh->setParent(this);
+        FChunks.reset();
+        setDocument(fresh.release());
+        if (ours)
+            old->deleteLater();
+    }
     setHtml(html);
     clearHistory();
 }
 
+TPageStyle THtmlView::Style() const
+{
+    return {document()->defaultFont(), DefaultStyleSheet, document()->defaultTextOption()};
+}
+
+void THtmlView::StartBuild(const TPage& page, const TBigTable& table)
+{
+    // Only the lines shown at once are read here; the worker reads the rest.
+    const qsizetype preview = std::min(FLimits.PreviewRows, table.RowsEnd - table.RowsBegin);
+    ShowHtml((PageLines(page, 0, table.RowsBegin + preview) +
+              PageLines(page, table.RowsEnd, qsizetype(page.size())))
+                 .join(u'\n'));
+    FBuild = std::make_shared<TPageBuild>(page, table, FLimits.RowsPerChunk, Style(), thread());
+    FBuilders.start([this, build = FBuild]() mutable {
+        build->Run();
+        // The worker keeps no hold on the build, so its document goes on the window's thread.
+        QMetaObject::invokeMethod(
+            this, [this, build = std::move(build)] { BuildDone(build); }, Qt::QueuedConnection);
+    });
+}
+
+void THtmlView::CancelBuild()
+{
+    if (FBuild)
+        FBuild->Cancel();
+    FBuild.reset();
+}
+
+void THtmlView::BuildDone(const std::shared_ptr<TPageBuild>& build)
+{
+    // A page that was replaced meanwhile is never shown.
+    if (build != FBuild)
+        return;
+    FBuild.reset();
+    ShowBuilt(*build);
+}
+
+void THtmlView::FinishLoading()
+{
+    if (!FBuild)
+        return;
+    const std::shared_ptr<TPageBuild> build = std::move(FBuild);
+    build->Wait();
+    ShowBuilt(*build);
+}
+
+void THtmlView::ShowBuilt(TPageBuild& build)
+{
+    std::unique_ptr<QTextDocument> built = build.TakeDocument();
+    if (!built) {
+        ShowHtml(build.PageHtml());
+        return;
+    }
+    auto chunks = std::make_unique<TTableChunks>(build.Tables(), build.ProbeHtml(), build.Style());
+    chunks->FitColumns(viewport()->width(), viewport());
+
+    // The first rows are those of the first piece, at the same positions; what follows the
+    // preview's table follows the whole table.
+    QTextDocument* preview = document();
+    QTextTable* previewTable = nullptr;
+    for (QTextFrame* frame : preview->rootFrame()->childFrames())
+        if ((previewTable = qobject_cast<QTextTable*>(frame)))
+            break;
+    const int tableEnd = previewTable ? previewTable->lastPosition() : preview->characterCount();
+    const int previewLength = preview->characterCount();
+    const int builtLength = built->characterCount();
+    const auto map = [&](int position) {
+        return position <= tableEnd ? position : builtLength - (previewLength - position);
+    };
+    const QTextCursor selection = textCursor();
+    const int scrolled = verticalScrollBar()->value();
+    const QTextCursor top = cursorForPosition(QPoint(0, 0));
+    const int topOffset = cursorRect(top).top();
+
+    // The view's first document goes with the view's text control when replaced.
+    const bool ours = preview->parent() == this;
+    built->setParent(this);
+    // Set first: showing the page may change the viewport's width, which refits the columns.
+    FChunks = std::move(chunks);
+    setDocument(built.release());
+    if (ours)
+        preview->deleteLater();
+
+    if (selection.hasSelection()) {
+        QTextCursor cursor(document());
+        cursor.setPosition(map(selection.anchor()));
+        cursor.setPosition(map(selection.position()), QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+    }
+    if (scrolled > 0) {
+        QTextCursor cursor(document());
+        cursor.setPosition(map(top.position()));
+        const int value = verticalScrollBar()->value() + cursorRect(cursor).top() - topOffset;
+        // The range follows the layout a moment later; lay out far enough for the value now.
+        document()->documentLayout()->hitTest(QPointF(0, value + viewport()->height()), Qt::FuzzyHit);
+        QScrollBar* bar = verticalScrollBar();
+        bar->setMaximum(std::max(bar->maximum(), value));
+        bar->setValue(value);
+    }
+}
+
 void THtmlView::SelectAll()
 {
+    FinishLoading();
+    if (!FChunks) {
+        selectAll();
+        return;
+    }
+    // Placing the caret, Qt works out its x and so lays the page out up to it, here the end of a
+    // page whose layout may still be going on. It leaves that for later inside an edit block.
+    QTextCursor edit(document());
+    edit.beginEditBlock();
     selectAll();
+    edit.endEditBlock();
 }
 
 void THtmlView::CopySelection()
 {
-    QGuiApplication::clipboard()->setText(QTextDocumentFragment(textCursor()).toPlainText());
+    FinishLoading();
+    QGuiApplication::clipboard()->setText(SelectionText());
+}
+
+QString THtmlView::SelectionText() const
+{
+    return FChunks ? FChunks->PlainText(textCursor()) : QTextDocumentFragment(textCursor()).toPlainText();
+}
+
+QMimeData* THtmlView::createMimeDataFromSelection() const
+{
+    QMimeData* data = QTextBrowser::createMimeDataFromSelection();
+    if (data && FChunks)
+        data->setText(SelectionText());
+    return data;
 }
 
 // An empty QVariant would let the document read a local file by itself; empty bytes stop it.
@@ -89,4 +252,54 @@ void THtmlView::contextMenuEvent(QContextMenuEvent* e)
     if (FPopupMenu)
         FPopupMenu->popup(e->globalPos());
     e->accept();
+}
+
+void THtmlView::paintEvent(QPaintEvent* e)
+{
+    QTextBrowser::paintEvent(e);
+    if (FChunks)
+        PaintSeams(e->rect());
+}
+
+// Where two pieces meet, the outer borders of both tables cross the gaps between the cells. The
+// strip between two rows of one piece is painted over each meeting in view, so that it looks as
+// between any two rows.
+void THtmlView::PaintSeams(const QRect& exposed)
+{
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QRectF shown = QRectF(exposed).translated(offset);
+    // Hit inside the table's first column: beside the table a hit may land far off.
+    const qreal x = FChunks->InsideX(*layout);
+    const qsizetype first = FChunks->PieceAt(layout->hitTest(QPointF(x, shown.top()), Qt::FuzzyHit));
+    const qsizetype last = FChunks->PieceAt(layout->hitTest(QPointF(x, shown.bottom()), Qt::FuzzyHit));
+    QPainter painter(viewport());
+    for (qsizetype k = std::max<qsizetype>(first, 1); k <= last; ++k) {
+        const TTableChunks::TSeam seam = FChunks->Seam(k, *layout);
+        if (seam.Top > shown.bottom())
+            break;
+        const QRectF strip(0, seam.Top - offset.y(), viewport()->width(), seam.Height);
+        if (!strip.intersects(exposed))
+            continue;
+        painter.save();
+        painter.setClipRect(strip.intersected(exposed));
+        painter.fillRect(strip, viewport()->palette().brush(viewport()->backgroundRole()));
+        painter.translate(-offset.x(), seam.Top - seam.SampleTop - offset.y());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        context.clip = QRectF(offset.x(), seam.SampleTop, viewport()->width(), seam.Height);
+        layout->draw(&painter, context);
+        painter.restore();
+    }
+}
+
+void THtmlView::resizeEvent(QResizeEvent* e)
+{
+    // The pieces' columns follow the page width. The base class lays the page out afresh on a
+    // change of width; until then it has no page size, so refitting lays out nothing.
+    if (FChunks && e->size().width() != e->oldSize().width()) {
+        document()->setPageSize(QSizeF());
+        FChunks->FitColumns(viewport()->width(), viewport());
+    }
+    QTextBrowser::resizeEvent(e);
 }

@@ -1,20 +1,31 @@
 #pragma once
 #include <QTextBrowser>
+#include <QThreadPool>
 
+#include <memory>
 #include <string>
 
 #include "Page.h"
 
 class QMenu;
+class TPageBuild;
+class TTableChunks;
+struct TBigTable;
+struct TPageStyle;
 
 // The view in which every page is shown: a plain HTML renderer that follows no link, loads no
 // external resource and keeps no history.
+//
+// A page with one long table (a browse page) is shown in steps: its first rows at once, the whole
+// page once a worker thread has read it, with the table cut into consecutive tables of equal
+// columns so that the layout, which takes a table in one go, can go on between events.
 class THtmlView : public QTextBrowser
 {
     Q_OBJECT
 
 public:
     explicit THtmlView(QWidget* parent = nullptr);
+    ~THtmlView() override;
 
     // Right clicks open this menu in place of the browser's own.
     void SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
@@ -24,17 +35,48 @@ public:
     // Shows the page's lines, each followed by CR LF. The base reference is kept for the
     // interface's sake: pages carry no relative references.
     void LoadFromLines(const TPage& page, const std::string& base);
+    // Both act on the whole page, waiting for one still being read.
     void SelectAll();
     // Only the plain text of the selection goes to the clipboard, an empty text when none.
     void CopySelection();
+
+    // Whether the page shown is a first part of one still being read.
+    bool IsLoading() const { return FBuild != nullptr; }
+    // Waits for the page being read and shows it whole.
+    void FinishLoading();
+
+    // When a page is read in the background and in what pieces.
+    struct TLoadLimits
+    {
+        qsizetype MinRows = 1000;     // rows of one table from which a page is read in the background
+        qsizetype RowsPerChunk = 500; // rows of each piece of the table
+        qsizetype PreviewRows = 100;  // rows shown at once
+    };
+    void SetLoadLimits(const TLoadLimits& limits) { FLimits = limits; }
 
     QVariant loadResource(int type, const QUrl& name) override;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     void ShowBytes(std::string_view bytes);
+    void ShowHtml(const QString& html);
+    void StartBuild(const TPage& page, const TBigTable& table);
+    void BuildDone(const std::shared_ptr<TPageBuild>& build);
+    void ShowBuilt(TPageBuild& build);
+    void CancelBuild();
+    TPageStyle Style() const;
+    QString SelectionText() const;
+    void PaintSeams(const QRect& exposed);
 
     QMenu* FPopupMenu = nullptr;
+    TLoadLimits FLimits;
+    std::shared_ptr<TPageBuild> FBuild;
+    std::unique_ptr<TTableChunks> FChunks;
+    // Last, so that it is gone first: its destruction waits for the workers.
+    QThreadPool FBuilders;
 };
