@@ -54,7 +54,7 @@ THtmlView::~THtmlView()
 {
     // The window may close while a page is still being read.
     CancelBuild();
-    FBuilders.waitForDone();
+    WaitForWorkers();
 }
 
 void THtmlView::LoadFromFile(const std::string& path)
@@ -176,28 +176,41 @@ void THtmlView::ShowBuilt(TPageBuild& build)
         return position <= tableEnd ? position : builtLength - (previewLength - position);
     };
     const QTextCursor selection = textCursor();
+    const int anchor = map(selection.anchor());
+    const int position = map(selection.position());
     const int scrolled = verticalScrollBar()->value();
-    const QTextCursor top = cursorForPosition(QPoint(0, 0));
+    // Beside the table a hit may land far off.
+    const int inside =
+        previewTable ? int(preview->documentLayout()
+                               ->blockBoundingRect(previewTable->cellAt(0, 0).firstCursorPosition().block())
+                               .left()) -
+                           horizontalScrollBar()->value() + 1
+                     : 0;
+    const QTextCursor top = cursorForPosition(QPoint(inside, 0));
+    const int topPosition = map(top.position());
     const int topOffset = cursorRect(top).top();
 
     // The view's first document goes with the view's text control when replaced.
     const bool ours = preview->parent() == this;
     built->setParent(this);
+    // The view lays a new document out once before it gives it the page width; without a width
+    // the rows would not wrap, and the view would make room for their whole length.
+    built->setPageSize(QSizeF(viewport()->width(), -1));
     // Set first: showing the page may change the viewport's width, which refits the columns.
     FChunks = std::move(chunks);
     setDocument(built.release());
     if (ours)
         preview->deleteLater();
 
-    if (selection.hasSelection()) {
+    if (anchor != position) {
         QTextCursor cursor(document());
-        cursor.setPosition(map(selection.anchor()));
-        cursor.setPosition(map(selection.position()), QTextCursor::KeepAnchor);
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
         setTextCursor(cursor);
     }
     if (scrolled > 0) {
         QTextCursor cursor(document());
-        cursor.setPosition(map(top.position()));
+        cursor.setPosition(topPosition);
         const int value = verticalScrollBar()->value() + cursorRect(cursor).top() - topOffset;
         // The range follows the layout a moment later; lay out far enough for the value now.
         document()->documentLayout()->hitTest(QPointF(0, value + viewport()->height()), Qt::FuzzyHit);
@@ -298,7 +311,7 @@ void THtmlView::resizeEvent(QResizeEvent* e)
     // The pieces' columns follow the page width. The base class lays the page out afresh on a
     // change of width; until then it has no page size, so refitting lays out nothing.
     if (FChunks && e->size().width() != e->oldSize().width()) {
-        document()->setPageSize(QSizeF());
+        document()->setPageSize(QSizeF(0, 0));
         FChunks->FitColumns(viewport()->width(), viewport());
     }
     QTextBrowser::resizeEvent(e);

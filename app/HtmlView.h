@@ -44,6 +44,9 @@ public:
     bool IsLoading() const { return FBuild != nullptr; }
     // Waits for the page being read and shows it whole.
     void FinishLoading();
+    // Waits until no worker reads a page, one replaced meanwhile too; what a replaced page's worker
+    // hands back then waits among the events, to be dropped.
+    void WaitForWorkers() { FBuilders.waitForDone(); }
 
     // When a page is read in the background and in what pieces.
     struct TLoadLimits

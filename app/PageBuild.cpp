@@ -46,7 +46,8 @@ size_t Count(std::string_view text, std::string_view word)
     return n;
 }
 
-// A row that a cut between lines leaves whole: it spans no other row or column and holds no table.
+// A row that a cut between lines leaves whole and whose widths can be worked out: it spans no other
+// row or column and holds no table and no image.
 bool IsRowLine(std::string_view line, std::string& lowered)
 {
     Lower(Trimmed(line), lowered);
@@ -80,7 +81,7 @@ public:
     explicit TColumnSurvey(const QTextOption& option) : FOption(option) {}
 
     // Measures table, whose first row is the page's line firstLine; false when a cell holds more
-    // than text (an inner frame, its own borders) or spans.
+    // than text (an inner frame, an object, its own borders) or spans.
     bool Add(const QTextTable& table, qsizetype firstLine)
     {
         const QTextTableFormat format = table.format();
@@ -146,7 +147,7 @@ private:
                 return std::nullopt;
         TCellWidths cellWidths;
         for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-            if (it.currentFrame())
+            if (it.currentFrame() || it.currentBlock().text().contains(QChar::ObjectReplacementCharacter))
                 return std::nullopt;
             const TCellWidths block = MeasureBlock(it.currentBlock());
             cellWidths.WrapMin = std::max(cellWidths.WrapMin, block.WrapMin);

@@ -1,6 +1,10 @@
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -13,12 +17,84 @@ using namespace std::string_literals;
 
 Q_DECLARE_METATYPE(std::string)
 
+Q_DECLARE_METATYPE(TPage)
+
 namespace {
 void WriteFile(const QString& path, const std::string& bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes.data(), qint64(bytes.size()));
+}
+
+// Long pages are read in the background from 100 lines of one table on, in pieces of 40 rows.
+constexpr THtmlView::TLoadLimits SmallPieces{100, 40, 10};
+constexpr THtmlView::TLoadLimits NeverInPieces{1 << 30, 40, 10};
+
+constexpr int Surnames = 4;
+constexpr int FirstNames = 3;
+
+// A browse page of names rows long with the given number of columns. The longest words come late,
+// so that the first rows alone ask for narrower columns than the whole table.
+TPage ListPage(int names, int columns)
+{
+    static const char* const Words[] = {"the",   "leader", "quiet", "brave", "river",
+                                        "stone", "keeper", "of",    "song",  "hill"};
+    TPage page{"<HTML><HEAD><TITLE>Browse</TITLE></HEAD>", "<BODY>", "<TABLE border=1>"};
+    page.push_back(
+        columns == Surnames
+            ? "<TR bgcolor=\"Silver\" align=\"center\"><TD width=10%><B>Name</B></TD><TD width=10%>"
+              "<B>Origin</B></TD><TD><B>Meaning</B></TD><TD width=80%><B>Numerology</B></TD></TR>"
+            : "<TR bgcolor=\"Silver\" align=\"center\"><TD width=10%><B>Name</B></TD><TD><B>Meaning</B>"
+              "</TD><TD width=80%><B>Numerology</B></TD></TR>");
+    for (int i = 0; i < names; ++i) {
+        std::string name = "Name" + std::to_string(i);
+        if (i == names * 3 / 4)
+            name = "Wolfeschlegelsteinhausen";
+        std::string meaning;
+        for (int w = 0; w < i % 5; ++w)
+            meaning += std::string(Words[(i + w) % 10]) + " ";
+        if (i == names - 10)
+            meaning = "supercalifragilistic wanderer";
+        std::string reading;
+        for (int w = 0; w < 5 + i % 23; ++w)
+            reading += std::string(Words[(i * 7 + w) % 10]) + " ";
+        page.push_back("<TR><TD>" + name + "</TD>" + (columns == Surnames ? "<TD>English</TD>" : "") +
+                       "<TD>" + meaning + "</TD><TD>" + reading + "</TD></TR>");
+    }
+    page.push_back("</TABLE>");
+    page.push_back("</BODY></HTML>");
+    return page;
+}
+
+QString CopiedText(THtmlView& view)
+{
+    view.SelectAll();
+    view.CopySelection();
+    return QGuiApplication::clipboard()->text();
+}
+
+// The page's text as the view shows it in one go.
+QString WholeText(const TPage& page)
+{
+    THtmlView view;
+    view.SetLoadLimits(NeverInPieces);
+    view.LoadFromLines(page, "");
+    return CopiedText(view);
+}
+
+QList<QTextTable*> Tables(const QTextDocument& document)
+{
+    QList<QTextTable*> tables;
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            tables.append(table);
+    return tables;
+}
+
+qsizetype RunningThreads()
+{
+    return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 } // namespace
 
@@ -81,15 +157,22 @@ private slots:
         QCOMPARE(view.toPlainText(), "one\ntwo");
     }
 
+    void centredRowCentresItsCells_data()
+    {
+        QTest::addColumn<TPage>("page");
+        QTest::newRow("short page") << TPage{"<TABLE>",
+                                             "<TR align=\"center\"><TD>Name</TD><TD>Number</TD></TR>",
+                                             "<TR><TD>left</TD><TD>left</TD></TR>", "</TABLE>"};
+        QTest::newRow("page read in pieces") << ListPage(150, FirstNames);
+    }
     void centredRowCentresItsCells()
     {
+        QFETCH(TPage, page);
         THtmlView view;
-        view.LoadFromLines({"<TABLE>", "<TR align=\"center\"><TD>Name</TD><TD>Number</TD></TR>",
-                            "<TR><TD>left</TD></TR>", "</TABLE>"},
-                           "");
-        QTextCursor cursor(view.document());
-        cursor.movePosition(QTextCursor::NextBlock);
-        QTextTable* table = cursor.currentTable();
+        view.SetLoadLimits(SmallPieces);
+        view.LoadFromLines(page, "");
+        view.FinishLoading();
+        QTextTable* table = Tables(*view.document()).value(0);
         QVERIFY(table);
         QCOMPARE(table->cellAt(0, 0).firstCursorPosition().blockFormat().alignment() &
                      Qt::AlignHorizontal_Mask,
@@ -98,6 +181,7 @@ private slots:
                      Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
         QVERIFY(!(table->cellAt(1, 0).firstCursorPosition().blockFormat().alignment() & Qt::AlignHCenter));
+        QCOMPARE(view.document()->defaultFont().family(), "Times New Roman");
     }
 
     void pageFontsHaveStandIns_data()
@@ -121,16 +205,28 @@ private slots:
         QCOMPARE(view.document()->defaultFont().family(), "Times New Roman");
     }
 
+    void externalResourcesAreNotLoaded_data()
+    {
+        QTest::addColumn<int>("names");
+        QTest::newRow("short page") << 0;
+        QTest::newRow("page read in pieces") << 150;
+    }
     void externalResourcesAreNotLoaded()
     {
+        QFETCH(int, names);
         const QString image = FDir.filePath("face.png");
         QImage(4, 4, QImage::Format_RGB32).save(image);
         const QUrl url = QUrl::fromLocalFile(image);
+        const TPage outside{"<p><img src=\"" + url.toString().toStdString() + "\"></p>",
+                            "<link rel=\"stylesheet\" href=\"" + url.toString().toStdString() + "\">"};
+        TPage page = ListPage(names, Surnames);
+        page.insert(page.begin() + 2, outside.begin(), outside.end());
         THtmlView view;
+        view.SetLoadLimits(SmallPieces);
         view.resize(300, 200);
-        view.LoadFromLines({"<p><img src=\"" + url.toString().toStdString() + "\"></p>",
-                            "<link rel=\"stylesheet\" href=\"" + url.toString().toStdString() + "\">"},
-                           "");
+        view.LoadFromLines(names ? page : outside, "");
+        QCOMPARE(view.IsLoading(), names > 0);
+        view.FinishLoading();
         view.document()->documentLayout()->documentSize(); // lays the page out
         const QVariant loaded = view.document()->resource(QTextDocument::ImageResource, url);
         QVERIFY(loaded.toByteArray().isEmpty());
@@ -154,6 +250,205 @@ private slots:
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onLink);
         QCOMPARE(view.toPlainText(), "XXXXXXXXXXXX");
         QVERIFY(view.source().isEmpty());
+    }
+
+    void longPageEndsUpWhole_data()
+    {
+        QTest::addColumn<TPage>("page");
+        QTest::newRow("surnames") << ListPage(300, Surnames);
+        QTest::newRow("first names") << ListPage(300, FirstNames);
+        QTest::newRow("read in several batches") << ListPage(900, Surnames);
+    }
+    void longPageEndsUpWhole()
+    {
+        QFETCH(TPage, page);
+        THtmlView view;
+        view.SetLoadLimits(SmallPieces);
+        view.resize(487, 322);
+        view.LoadFromLines(page, "");
+        QVERIFY(view.IsLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!view.IsLoading(), 60000);
+        // Header and names in tables of 40 rows, laid out one after the other.
+        const qsizetype lines = qsizetype(page.size()) - 5;
+        QCOMPARE(Tables(*view.document()).size(), (lines + 39) / 40);
+        QCOMPARE(CopiedText(view), WholeText(page));
+    }
+
+    void copyWhileLoadingTakesTheWholePage_data()
+    {
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<int>("firstRow");
+        QTest::addColumn<int>("lastRow");
+        QTest::newRow("Copy To") << true << 0 << 0;
+        QTest::newRow("Copy of rows shown at once") << false << 2 << 4;
+        QTest::newRow("Copy with nothing selected") << false << -1 << -1;
+    }
+    void copyWhileLoadingTakesTheWholePage()
+    {
+        QFETCH(bool, selectAll);
+        QFETCH(int, firstRow);
+        QFETCH(int, lastRow);
+        const TPage page = ListPage(300, Surnames);
+        THtmlView whole;
+        whole.SetLoadLimits(NeverInPieces);
+        whole.LoadFromLines(page, "");
+        THtmlView view;
+        view.SetLoadLimits(SmallPieces);
+        view.LoadFromLines(page, "");
+        QVERIFY(view.IsLoading());
+        for (THtmlView* shown : {&whole, &view}) {
+            if (selectAll) {
+                shown->SelectAll();
+            } else if (firstRow >= 0) {
+                QTextTable* table = Tables(*shown->document()).value(0);
+                QVERIFY(table);
+                QTextCursor cursor(shown->document());
+                cursor.setPosition(table->cellAt(firstRow, 0).firstPosition());
+                cursor.setPosition(table->cellAt(lastRow, Surnames - 1).lastPosition(),
+                                   QTextCursor::KeepAnchor);
+                shown->setTextCursor(cursor);
+            }
+        }
+        whole.CopySelection();
+        const QString expected = QGuiApplication::clipboard()->text();
+        view.CopySelection();
+        QVERIFY(!view.IsLoading());
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+        QCOMPARE(expected.isEmpty(), firstRow < 0 && !selectAll);
+    }
+
+    void replacedPageIsNeverShown_data()
+    {
+        QTest::addColumn<TPage>("newer");
+        QTest::newRow("short page") << TPage{"<p>Newer</p>"};
+        QTest::newRow("long page") << ListPage(200, FirstNames);
+    }
+    void replacedPageIsNeverShown()
+    {
+        QFETCH(TPage, newer);
+        THtmlView view;
+        view.SetLoadLimits(SmallPieces);
+        view.LoadFromLines(ListPage(600, Surnames), "");
+        view.LoadFromLines(newer, "");
+        view.FinishLoading();
+        // The older page's worker is done; what it handed back waits among the events.
+        view.WaitForWorkers();
+        QCoreApplication::processEvents();
+        QVERIFY(!view.IsLoading());
+        QCOMPARE(CopiedText(view), WholeText(newer));
+    }
+
+    void shortOrTangledPagesShowAtOnce_data()
+    {
+        QTest::addColumn<TPage>("page");
+        QTest::addColumn<bool>("inPieces");
+        QTest::newRow("one line short of the limit") << ListPage(98, Surnames) << false;
+        QTest::newRow("at the limit") << ListPage(99, Surnames) << true;
+        TPage spanning = ListPage(300, Surnames);
+        spanning[150] = "<TR><TD colspan=2>Both</TD><TD>meaning</TD><TD>reading</TD></TR>";
+        QTest::newRow("a row spans two columns") << spanning << false;
+        TPage inner = ListPage(300, Surnames);
+        inner.insert(inner.begin() + 2, "<TABLE><TR><TD>");
+        inner.insert(inner.end() - 1, "</TD></TR></TABLE>");
+        QTest::newRow("table inside a table") << inner << false;
+        TPage twoRows = ListPage(300, Surnames);
+        twoRows[150] = "<TR><TD>A</TD></TR><TR><TD>B</TD></TR>";
+        QTest::newRow("two rows on one line") << twoRows << false;
+    }
+    void shortOrTangledPagesShowAtOnce()
+    {
+        QFETCH(TPage, page);
+        QFETCH(bool, inPieces);
+        THtmlView view;
+        view.SetLoadLimits(SmallPieces);
+        view.LoadFromLines(page, "");
+        QCOMPARE(view.IsLoading(), inPieces);
+        if (!inPieces)
+            QCOMPARE(view.toPlainText(), WholeText(page));
+    }
+
+    void piecesMeetWithoutSeam_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<int>("resizedWidth");
+        QTest::newRow("surnames") << Surnames << QSize(487, 322) << false << 0;
+        QTest::newRow("first names, wide, all selected") << FirstNames << QSize(900, 500) << true << 0;
+        QTest::newRow("narrowed after loading") << Surnames << QSize(700, 400) << false << 420;
+    }
+    void piecesMeetWithoutSeam()
+    {
+        QFETCH(int, columns);
+        QFETCH(QSize, size);
+        QFETCH(bool, selected);
+        QFETCH(int, resizedWidth);
+        const TPage page = ListPage(300, columns);
+        THtmlView whole;
+        whole.SetLoadLimits(NeverInPieces);
+        THtmlView view;
+        view.SetLoadLimits(SmallPieces);
+        for (THtmlView* shown : {&whole, &view}) {
+            shown->resize(size);
+            shown->show();
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            shown->LoadFromLines(page, "");
+            shown->FinishLoading();
+            if (resizedWidth)
+                shown->resize(resizedWidth, size.height());
+            if (selected)
+                shown->SelectAll();
+        }
+        QCoreApplication::processEvents();
+        const QList<QTextTable*> pieces = Tables(*view.document());
+        QVERIFY(pieces.size() > 2);
+        for (qsizetype k = 1; k < pieces.size(); ++k) {
+            const QTextBlock first = pieces[k]->cellAt(0, 0).firstCursorPosition().block();
+            const int top = int(view.document()->documentLayout()->blockBoundingRect(first).top());
+            for (const int above : {view.viewport()->height() / 2, 3}) {
+                whole.verticalScrollBar()->setValue(top - above);
+                view.verticalScrollBar()->setValue(top - above);
+                QCOMPARE(view.verticalScrollBar()->value(), whole.verticalScrollBar()->value());
+                QVERIFY2(view.viewport()->grab().toImage() == whole.viewport()->grab().toImage(),
+                         qPrintable(QString("where piece %1 begins").arg(k)));
+            }
+        }
+    }
+
+    void readerKeepsPlaceWhenPageIsWhole()
+    {
+        THtmlView view;
+        THtmlView::TLoadLimits limits = SmallPieces;
+        limits.PreviewRows = 30;
+        view.SetLoadLimits(limits);
+        view.resize(487, 322);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.LoadFromLines(ListPage(300, Surnames), "");
+        const QTextBlock row = Tables(*view.document()).value(0)->cellAt(12, 0).firstCursorPosition().block();
+        view.verticalScrollBar()->setValue(
+            int(view.document()->documentLayout()->blockBoundingRect(row).top()) - 5);
+        const QPoint inTable(10, 10);
+        const QTextCursor top = view.cursorForPosition(inTable);
+        const QString text = top.block().text();
+        const int y = view.cursorRect(top).top();
+        view.FinishLoading();
+        const QTextCursor after = view.cursorForPosition(inTable);
+        QCOMPARE(after.block().text(), text);
+        QCOMPARE(view.cursorRect(after).top(), y);
+    }
+
+    void closingWhileLoadingLeavesNoThread()
+    {
+        const qsizetype before = RunningThreads();
+        {
+            THtmlView view;
+            view.SetLoadLimits(SmallPieces);
+            view.LoadFromLines(ListPage(2000, Surnames), "");
+            QVERIFY(view.IsLoading());
+        }
+        // A joined thread leaves the system's list a moment later.
+        QTRY_COMPARE(RunningThreads(), before);
     }
 };
 
