@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextTable>
 
@@ -48,6 +49,14 @@ THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent)
     setFont(QFont("Times New Roman", 12));
     document()->setDefaultStyleSheet(DefaultStyleSheet);
     FBuilders.setMaxThreadCount(1);
+    FLayoutWatch.setInterval(50);
+    connect(&FLayoutWatch, &QTimer::timeout, this, &THtmlView::FollowLayout);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (FLayoutWatch.isActive())
+            FollowLayout();
+    });
+    // The reader has moved on.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { FReturnTo = -1; });
 }
 
 THtmlView::~THtmlView()
@@ -98,6 +107,8 @@ void THtmlView::ShowHtml(const QString& html)
         std::unique_ptr<TPageDocument> fresh = NewPageDocument(Style());
         fresh->setParent(this);
         FChunks.reset();
+        FLayoutWatch.stop();
+        FReturnTo = -1;
         setDocument(fresh.release());
         if (ours)
             old->deleteLater();
@@ -180,12 +191,12 @@ void THtmlView::ShowBuilt(TPageBuild& build)
     const int position = map(selection.position());
     const int scrolled = verticalScrollBar()->value();
     // Beside the table a hit may land far off.
-    const int inside =
-        previewTable ? int(preview->documentLayout()
-                               ->blockBoundingRect(previewTable->cellAt(0, 0).firstCursorPosition().block())
-                               .left()) -
-                           horizontalScrollBar()->value() + 1
-                     : 0;
+    const int inside = previewTable
+                           ? int(preview->documentLayout()
+                                     ->blockBoundingRect(previewTable->cellAt(0, 0).begin().currentBlock())
+                                     .left()) -
+                                 horizontalScrollBar()->value() + 1
+                           : 0;
     const QTextCursor top = cursorForPosition(QPoint(inside, 0));
     const int topPosition = map(top.position());
     const int topOffset = cursorRect(top).top();
@@ -208,16 +219,48 @@ void THtmlView::ShowBuilt(TPageBuild& build)
         cursor.setPosition(position, QTextCursor::KeepAnchor);
         setTextCursor(cursor);
     }
-    if (scrolled > 0) {
-        QTextCursor cursor(document());
-        cursor.setPosition(topPosition);
-        const int value = verticalScrollBar()->value() + cursorRect(cursor).top() - topOffset;
-        // The range follows the layout a moment later; lay out far enough for the value now.
-        document()->documentLayout()->hitTest(QPointF(0, value + viewport()->height()), Qt::FuzzyHit);
-        QScrollBar* bar = verticalScrollBar();
-        bar->setMaximum(std::max(bar->maximum(), value));
-        bar->setValue(value);
+    FLayoutWatch.start();
+    if (scrolled > 0)
+        ReturnTo(topPosition, topOffset);
+    else
+        FollowLayout();
+}
+
+void THtmlView::ReturnTo(int position, int offset)
+{
+    FReturnTo = position;
+    FReturnOffset = offset;
+    FollowLayout();
+}
+
+void THtmlView::FollowLayout()
+{
+    if (!FChunks) {
+        FLayoutWatch.stop();
+        return;
     }
+    QAbstractTextDocumentLayout& layout = *document()->documentLayout();
+    QScrollBar* bar = verticalScrollBar();
+    // A new layout clears the lines of every block, and lays the page out in order.
+    const bool complete = document()->lastBlock().layout()->lineCount() > 0;
+    const qreal bottom = complete ? std::numeric_limits<qreal>::max() : FChunks->LaidOutBottom(layout);
+    if (FReturnTo >= 0 && document()->findBlock(FReturnTo).layout()->lineCount() > 0) {
+        QTextCursor cursor(document());
+        cursor.setPosition(FReturnTo);
+        const int value = bar->value() + cursorRect(cursor).top() - FReturnOffset;
+        if (value + viewport()->height() <= bottom) {
+            FReturnTo = -1;
+            bar->setMaximum(std::max(bar->maximum(), value));
+            bar->setValue(value);
+        }
+    }
+    if (complete) {
+        FLayoutWatch.stop();
+        return;
+    }
+    const int limit = std::max({0, int(bottom) - viewport()->height(), bar->value()});
+    if (bar->maximum() > limit)
+        bar->setMaximum(limit);
 }
 
 void THtmlView::SelectAll()
@@ -309,10 +352,24 @@ void THtmlView::PaintSeams(const QRect& exposed)
 void THtmlView::resizeEvent(QResizeEvent* e)
 {
     // The pieces' columns follow the page width. The base class lays the page out afresh on a
-    // change of width; until then it has no page size, so refitting lays out nothing.
-    if (FChunks && e->size().width() != e->oldSize().width()) {
+    // change of width, at once up to the place in view; it starts from the top instead, and the
+    // view comes back to that place once laid out. Until the base class lays out, the page has no
+    // page size, so refitting lays out nothing.
+    const bool refit = FChunks && e->size().width() != e->oldSize().width();
+    if (refit) {
+        if (verticalScrollBar()->value() > 0 && FReturnTo < 0) {
+            const QTextCursor top = cursorForPosition(QPoint(
+                int(FChunks->InsideX(*document()->documentLayout())) - horizontalScrollBar()->value(), 0));
+            FReturnTo = top.position();
+            FReturnOffset = cursorRect(top).top();
+        }
+        verticalScrollBar()->setValue(0);
         document()->setPageSize(QSizeF(0, 0));
         FChunks->FitColumns(viewport()->width(), viewport());
     }
     QTextBrowser::resizeEvent(e);
+    if (refit) {
+        FLayoutWatch.start();
+        FollowLayout();
+    }
 }

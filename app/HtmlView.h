@@ -1,6 +1,7 @@
 #pragma once
 #include <QTextBrowser>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -75,11 +76,19 @@ private:
     TPageStyle Style() const;
     QString SelectionText() const;
     void PaintSeams(const QRect& exposed);
+    void ReturnTo(int position, int offset);
+    void FollowLayout();
 
     QMenu* FPopupMenu = nullptr;
     TLoadLimits FLimits;
     std::shared_ptr<TPageBuild> FBuild;
     std::unique_ptr<TTableChunks> FChunks;
+    // While a long page is laid out: the scroll range ends where the layout has got to (reaching
+    // past it would lay out everything up to there at once), and the reader's place, once laid
+    // out, is shown again.
+    QTimer FLayoutWatch;
+    int FReturnTo = -1;
+    int FReturnOffset = 0;
     // Last, so that it is gone first: its destruction waits for the workers.
     QThreadPool FBuilders;
 };

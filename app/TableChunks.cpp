@@ -25,7 +25,7 @@ qreal RowTop(const QTextTable& table, int row, QAbstractTextDocumentLayout& layo
     qreal top = 0;
     for (int column = 0; column < table.columns(); ++column) {
         const QTextTableCell cell = table.cellAt(row, column);
-        const QTextBlock block = cell.firstCursorPosition().block();
+        const QTextBlock block = cell.begin().currentBlock();
         const qreal cellTop = layout.blockBoundingRect(block).top() - block.blockFormat().topMargin() -
                               CellPadding(cell, format, QTextFormat::TableCellTopPadding);
         top = column == 0 ? cellTop : std::min(top, cellTop);
@@ -64,7 +64,7 @@ void TTableChunks::FitColumns(int pageWidth, QPaintDevice* device)
     QList<QTextLength> widths;
     for (int column = 0; column < probe->columns(); ++column) {
         const QTextTableCell cell = probe->cellAt(0, column);
-        const QTextBlock block = cell.firstCursorPosition().block();
+        const QTextBlock block = cell.begin().currentBlock();
         layout->blockBoundingRect(block);
         const QTextBlockFormat blockFormat = block.blockFormat();
         const qreal width = block.layout()->lineAt(0).width() + blockFormat.textIndent() +
@@ -112,9 +112,28 @@ qsizetype TTableChunks::PieceAt(int position) const
     return std::min<qsizetype>(it - FTables.begin(), FTables.size() - 1);
 }
 
+qreal TTableChunks::LaidOutBottom(QAbstractTextDocumentLayout& layout) const
+{
+    // A table is laid out whole, and the pieces in order.
+    const auto lastRow = [](const QTextTable& table, int column) {
+        return table.cellAt(table.rows() - 1, column).begin().currentBlock();
+    };
+    const auto laidOut = [&](const QTextTable* table) {
+        return lastRow(*table, 0).layout()->lineCount() > 0;
+    };
+    const auto end = std::partition_point(FTables.begin(), FTables.end(), laidOut);
+    if (end == FTables.begin())
+        return 0;
+    const QTextTable& last = **(end - 1);
+    qreal bottom = 0;
+    for (int column = 0; column < last.columns(); ++column)
+        bottom = std::max(bottom, layout.blockBoundingRect(lastRow(last, column)).bottom());
+    return bottom;
+}
+
 qreal TTableChunks::InsideX(QAbstractTextDocumentLayout& layout) const
 {
-    return layout.blockBoundingRect(FTables.first()->cellAt(0, 0).firstCursorPosition().block()).left() + 1;
+    return layout.blockBoundingRect(FTables.first()->cellAt(0, 0).begin().currentBlock()).left() + 1;
 }
 
 TTableChunks::TSeam TTableChunks::Seam(qsizetype k, QAbstractTextDocumentLayout& layout) const

@@ -30,6 +30,8 @@ public:
     QString PlainText(const QTextCursor& selection) const;
 
     qsizetype Count() const { return FTables.size(); }
+    // The bottom of the last piece laid out, 0 when none is.
+    qreal LaidOutBottom(QAbstractTextDocumentLayout& layout) const;
     // An x inside the table's first column.
     qreal InsideX(QAbstractTextDocumentLayout& layout) const;
     // The piece that holds position, or the first one after it.

@@ -399,6 +399,8 @@ private slots:
             if (selected)
                 shown->SelectAll();
         }
+        // Once laid out whole, the scroll range is the whole page's.
+        QTRY_VERIFY_WITH_TIMEOUT(view.document()->lastBlock().layout()->lineCount() > 0, 60000);
         QCoreApplication::processEvents();
         const QList<QTextTable*> pieces = Tables(*view.document());
         QVERIFY(pieces.size() > 2);
@@ -436,6 +438,47 @@ private slots:
         const QTextCursor after = view.cursorForPosition(inTable);
         QCOMPARE(after.block().text(), text);
         QCOMPARE(view.cursorRect(after).top(), y);
+    }
+
+    void scrollingStopsWhereTheLayoutHasGot()
+    {
+        THtmlView view;
+        view.SetLoadLimits(SmallPieces);
+        view.resize(487, 322);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.LoadFromLines(ListPage(600, Surnames), "");
+        view.FinishLoading();
+        // Showing the end of the scroll range at once lays out no further than the layout has got.
+        const QTextBlock last = view.document()->lastBlock();
+        QScrollBar* bar = view.verticalScrollBar();
+        bar->setValue(bar->maximum());
+        view.viewport()->grab();
+        QCOMPARE(last.layout()->lineCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(last.layout()->lineCount() > 0, 60000);
+        QTRY_COMPARE(bar->maximum(), int(view.document()->documentLayout()->documentSize().height()) -
+                                         view.viewport()->height());
+    }
+
+    void narrowingKeepsPlaceWithoutLayingOutAtOnce()
+    {
+        THtmlView view;
+        view.SetLoadLimits(SmallPieces);
+        view.resize(700, 322);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.LoadFromLines(ListPage(600, Surnames), "");
+        view.FinishLoading();
+        const QTextBlock last = view.document()->lastBlock();
+        QTRY_VERIFY_WITH_TIMEOUT(last.layout()->lineCount() > 0, 60000);
+        const QTextBlock row = Tables(*view.document()).value(10)->cellAt(5, 0).firstCursorPosition().block();
+        view.verticalScrollBar()->setValue(
+            int(view.document()->documentLayout()->blockBoundingRect(row).top()));
+        const QPoint inTable(10, 10);
+        const QString text = view.cursorForPosition(inTable).block().text();
+        view.resize(450, 322);
+        QCOMPARE(last.layout()->lineCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(view.cursorForPosition(inTable).block().text(), text, 60000);
     }
 
     void closingWhileLoadingLeavesNoThread()
