@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QTimer>
 
@@ -178,6 +179,52 @@ void Measure(int rows, bool whole, const QString& shots, QSize size)
         view.CopySelection();
         std::printf("%7d rows        select all and copy at once: %lld ms, %lld characters\n", rows,
                     clock.elapsed(), qint64(QGuiApplication::clipboard()->text().size()));
+        std::fflush(stdout);
+        // The scroll thumb held at the end of its range while the page is laid out.
+        view.LoadFromLines(page, "");
+        view.FinishLoading();
+        gaps.Reset();
+        clock.restart();
+        const auto laidOutNow = [&] { return view.document()->lastBlock().layout()->lineCount() > 0; };
+        while (!laidOutNow()) {
+            view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        std::printf("%7d rows        thumb held at the end: laid out in %lld ms, longest block %lld ms\n",
+                    rows, clock.elapsed(), gaps.Longest());
+        std::fflush(stdout);
+
+        // Narrowing the window with the end of the page in view.
+        QTest::qWait(100);
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() * 9 / 10);
+        QTest::qWait(100);
+        const QPoint inTable(10, 10);
+        const QString place = view.cursorForPosition(inTable).block().text();
+        gaps.Reset();
+        clock.restart();
+        view.resize(view.width() - 60, view.height());
+        const qint64 resized = clock.elapsed();
+        while (view.cursorForPosition(inTable).block().text() != place && clock.elapsed() < 600000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        const qint64 back = clock.elapsed();
+        while (!laidOutNow())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::printf(
+            "%7d rows        narrowed at 90%%: resize %lld ms, back at the place %lld ms, laid out %lld ms, "
+            "longest block %lld ms\n",
+            rows, resized, back, clock.elapsed(), gaps.Longest());
+        std::fflush(stdout);
+        view.resize(size);
+        QTest::qWait(50);
+
+        // A short page in place of the long one, whose document goes meanwhile.
+        gaps.Reset();
+        clock.restart();
+        view.LoadFromLines({"<p>Short</p>"}, "");
+        const qint64 replaced = clock.elapsed();
+        QTest::qWait(500);
+        std::printf("%7d rows        replaced by a short page: call %lld ms, longest block %lld ms\n", rows,
+                    replaced, gaps.Longest());
         std::fflush(stdout);
         view.LoadFromLines(page, "");
         view.FinishLoading();
