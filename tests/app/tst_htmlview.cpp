@@ -34,8 +34,8 @@ constexpr THtmlView::TLoadLimits NeverInPieces{1 << 30, 40, 10};
 constexpr int Surnames = 4;
 constexpr int FirstNames = 3;
 
-// A browse page of names rows long with the given number of columns. The longest words come late,
-// so that the first rows alone ask for narrower columns than the whole table.
+// A browse page of the given number of names, in three or four columns. The longest words come
+// late, so that the first rows alone ask for narrower columns than the whole table.
 TPage ListPage(int names, int columns)
 {
     static const char* const Words[] = {"the",   "leader", "quiet", "brave", "river",
