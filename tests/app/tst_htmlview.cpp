@@ -490,8 +490,8 @@ private slots:
             view.LoadFromLines(ListPage(2000, Surnames), "");
             QVERIFY(view.IsLoading());
         }
-        // A joined thread leaves the system's list a moment later.
-        QTRY_COMPARE(RunningThreads(), before);
+        // A joined thread leaves the system's list a moment later; other threads may end meanwhile.
+        QTRY_VERIFY(RunningThreads() <= before);
     }
 };
 
