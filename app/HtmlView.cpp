@@ -19,6 +19,7 @@
 #include "PageOutput.h"
 #include "PageText.h"
 #include "TableChunks.h"
+#include "TableText.h"
 
 namespace {
 // The page fonts of the classic system, mapped to metric-compatible free fonts.
@@ -165,15 +166,7 @@ void THtmlView::FinishLoading()
 
 void THtmlView::ShowBuilt(TPageBuild& build)
 {
-    std::unique_ptr<QTextDocument> built = build.TakeDocument();
-    if (!built) {
-        ShowHtml(build.PageHtml());
-        return;
-    }
-    auto chunks = std::make_unique<TTableChunks>(build.Tables(), build.ProbeHtml(), build.Style());
-    chunks->FitColumns(viewport()->width(), viewport());
-
-    // The first rows are those of the first piece, at the same positions; what follows the
+    // The first rows are those of the whole table, at the same positions; what follows the
     // preview's table follows the whole table.
     QTextDocument* preview = document();
     QTextTable* previewTable = nullptr;
@@ -182,13 +175,40 @@ void THtmlView::ShowBuilt(TPageBuild& build)
             break;
     const int tableEnd = previewTable ? previewTable->lastPosition() : preview->characterCount();
     const int previewLength = preview->characterCount();
-    const int builtLength = built->characterCount();
-    const auto map = [&](int position) {
-        return position <= tableEnd ? position : builtLength - (previewLength - position);
-    };
     const QTextCursor selection = textCursor();
-    const int anchor = map(selection.anchor());
-    const int position = map(selection.position());
+    const bool all = selection.hasSelection() && selection.selectionStart() == 0 &&
+                     selection.selectionEnd() >= previewLength - 1;
+    // The preview's document may be gone with the cursor once replaced.
+    const int selectionAnchor = selection.anchor();
+    const int selectionPosition = selection.position();
+    const auto mapper = [=](int wholeLength) {
+        return [=](int position) {
+            return position <= tableEnd ? position : wholeLength - (previewLength - position);
+        };
+    };
+    const auto select = [&](const auto& map) {
+        const int anchor = map(selectionAnchor);
+        const int position = map(selectionPosition);
+        if (all) {
+            SelectAll();
+        } else if (anchor != position) {
+            QTextCursor cursor(document());
+            cursor.setPosition(anchor);
+            cursor.setPosition(position, QTextCursor::KeepAnchor);
+            setTextCursor(cursor);
+        }
+    };
+
+    std::unique_ptr<QTextDocument> built = build.TakeDocument();
+    if (!built) {
+        ShowHtml(build.PageHtml());
+        select(mapper(document()->characterCount()));
+        return;
+    }
+    auto chunks = std::make_unique<TTableChunks>(build.Tables(), build.ProbeHtml(), build.Style());
+    chunks->FitColumns(viewport()->width(), viewport());
+
+    const auto map = mapper(built->characterCount());
     const int scrolled = verticalScrollBar()->value();
     // Beside the table a hit may land far off.
     const int inside = previewTable
@@ -213,12 +233,7 @@ void THtmlView::ShowBuilt(TPageBuild& build)
     if (ours)
         preview->deleteLater();
 
-    if (anchor != position) {
-        QTextCursor cursor(document());
-        cursor.setPosition(anchor);
-        cursor.setPosition(position, QTextCursor::KeepAnchor);
-        setTextCursor(cursor);
-    }
+    select(map);
     FLayoutWatch.start();
     if (scrolled > 0)
         ReturnTo(topPosition, topOffset);
@@ -265,7 +280,7 @@ void THtmlView::FollowLayout()
 
 void THtmlView::SelectAll()
 {
-    FinishLoading();
+    // A page still being read is selected whole once shown whole.
     if (!FChunks) {
         selectAll();
         return;
@@ -280,8 +295,32 @@ void THtmlView::SelectAll()
 
 void THtmlView::CopySelection()
 {
-    FinishLoading();
-    QGuiApplication::clipboard()->setText(SelectionText());
+    std::optional<QString> text = FBuild ? SelectionTextWhileLoading() : std::nullopt;
+    if (!text) {
+        FinishLoading();
+        text = SelectionText();
+    }
+    QGuiApplication::clipboard()->setText(*text);
+}
+
+// The rows shown of a page being read are the whole page's first rows, so a selection among them
+// has its text already; the whole page's text is worked out from the page's lines.
+std::optional<QString> THtmlView::SelectionTextWhileLoading() const
+{
+    const QTextCursor selection = textCursor();
+    if (!selection.hasSelection())
+        return QString();
+    const QTextDocument& shown = *document();
+    if (selection.selectionStart() == 0 && selection.selectionEnd() >= shown.characterCount() - 1)
+        return WholePageText(FBuild->Page(), FBuild->Table(), shown, FBuild->Style());
+    for (QTextFrame* frame : shown.rootFrame()->childFrames())
+        if (const auto* table = qobject_cast<QTextTable*>(frame)) {
+            const int shownEnd = table->cellAt(table->rows() - 1, table->columns() - 1).lastPosition();
+            if (selection.selectionEnd() <= shownEnd)
+                return QTextDocumentFragment(selection).toPlainText();
+            break;
+        }
+    return std::nullopt;
 }
 
 QString THtmlView::SelectionText() const

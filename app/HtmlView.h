@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Page.h"
@@ -36,7 +37,8 @@ public:
     // Shows the page's lines, each followed by CR LF. The base reference is kept for the
     // interface's sake: pages carry no relative references.
     void LoadFromLines(const TPage& page, const std::string& base);
-    // Both act on the whole page, waiting for one still being read.
+    // Both act on the whole page, one still being read too. The copy waits for the page only when
+    // the text it needs cannot be known from the page's lines.
     void SelectAll();
     // Only the plain text of the selection goes to the clipboard, an empty text when none.
     void CopySelection();
@@ -75,6 +77,7 @@ private:
     void CancelBuild();
     TPageStyle Style() const;
     QString SelectionText() const;
+    std::optional<QString> SelectionTextWhileLoading() const;
     void PaintSeams(const QRect& exposed);
     void ReturnTo(int position, int offset);
     void FollowLayout();

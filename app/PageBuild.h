@@ -77,6 +77,8 @@ public:
     QString ProbeHtml() const;
     QString PageHtml() const { return FLines.join(u'\n'); }
     const TPageStyle& Style() const { return FStyle; }
+    const TPage& Page() const { return FPage; }
+    const TBigTable& Table() const { return FTable; }
 
 private:
     bool Build();

@@ -170,15 +170,25 @@ void Measure(int rows, bool whole, const QString& shots, QSize size)
     std::fflush(stdout);
 
     if (!whole) {
-        // Copy To at once after the command: waits for the page to be read.
+        // Copy To at once after the command, and the page then shown whole with all selected.
         view.LoadFromLines({"<p>Again</p>"}, "");
         QApplication::processEvents();
         clock.restart();
         view.LoadFromLines(page, "");
+        const qint64 loaded = clock.elapsed();
         view.SelectAll();
         view.CopySelection();
-        std::printf("%7d rows        select all and copy at once: %lld ms, %lld characters\n", rows,
-                    clock.elapsed(), qint64(QGuiApplication::clipboard()->text().size()));
+        const qint64 copied = clock.elapsed() - loaded;
+        const bool waited = !view.IsLoading();
+        gaps.Reset();
+        while (view.IsLoading())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (!laidOut())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::printf("%7d rows        select all and copy at once: %lld ms (%s), %lld characters; then "
+                    "read and laid out with all selected, longest block %lld ms\n",
+                    rows, copied, waited ? "waited for the page" : "while the page is read",
+                    qint64(QGuiApplication::clipboard()->text().size()), gaps.Longest());
         std::fflush(stdout);
         // The scroll thumb held at the end of its range while the page is laid out.
         view.LoadFromLines(page, "");

@@ -279,16 +279,22 @@ private slots:
         QTest::addColumn<bool>("selectAll");
         QTest::addColumn<int>("firstRow");
         QTest::addColumn<int>("lastRow");
-        QTest::newRow("Copy To") << true << 0 << 0;
-        QTest::newRow("Copy of rows shown at once") << false << 2 << 4;
-        QTest::newRow("Copy with nothing selected") << false << -1 << -1;
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("Copy To") << true << 0 << 0 << false;
+        QTest::newRow("Copy of rows shown at once") << false << 2 << 4 << false;
+        QTest::newRow("Copy with nothing selected") << false << -1 << -1 << false;
+        QTest::newRow("Copy from shown rows to the end") << false << 2 << -2 << true;
     }
     void copyWhileLoadingTakesTheWholePage()
     {
         QFETCH(bool, selectAll);
         QFETCH(int, firstRow);
         QFETCH(int, lastRow);
-        const TPage page = ListPage(300, Surnames);
+        QFETCH(bool, waits);
+        // Text before the table: a selection from inside the table to the end takes the whole table
+        // and so, without it, the whole page.
+        TPage page = ListPage(300, Surnames);
+        page.insert(page.begin() + 2, "<P>Before the table</P>");
         THtmlView whole;
         whole.SetLoadLimits(NeverInPieces);
         whole.LoadFromLines(page, "");
@@ -304,17 +310,82 @@ private slots:
                 QVERIFY(table);
                 QTextCursor cursor(shown->document());
                 cursor.setPosition(table->cellAt(firstRow, 0).firstPosition());
-                cursor.setPosition(table->cellAt(lastRow, Surnames - 1).lastPosition(),
-                                   QTextCursor::KeepAnchor);
+                if (lastRow >= 0)
+                    cursor.setPosition(table->cellAt(lastRow, Surnames - 1).lastPosition(),
+                                       QTextCursor::KeepAnchor);
+                else
+                    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
                 shown->setTextCursor(cursor);
             }
         }
         whole.CopySelection();
         const QString expected = QGuiApplication::clipboard()->text();
         view.CopySelection();
-        QVERIFY(!view.IsLoading());
+        // Only a selection reaching past the rows shown into the rest of the page waits for it.
+        QCOMPARE(view.IsLoading(), !waits);
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
         QCOMPARE(expected.isEmpty(), firstRow < 0 && !selectAll);
+        // Selected whole before the page is whole, it is selected whole after.
+        if (selectAll) {
+            view.FinishLoading();
+            view.CopySelection();
+            QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+        }
+    }
+
+    // Copy To of a page still being read works the text of the rows not yet read out of their lines.
+    // Rows the page builders never write are read as the page is, within reason.
+    void copyWhileLoadingReadsRowsAsTheViewDoes_data()
+    {
+        QTest::addColumn<QList<std::string>>("rows");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("escapes") << QList<std::string>{"<TR><TD>A &amp; B</TD><TD>&lt;i&gt;</TD>"
+                                                       "<TD>&quot;x&quot;</TD><TD>1 &gt; 0</TD></TR>"}
+                                 << false;
+        QTest::newRow("blanks at either end and in runs")
+            << QList<std::string>{"<TR><TD>  lead</TD><TD>trail  </TD><TD>in \t\r\n run</TD><TD> </TD></TR>",
+                                  "<tr><td></td><td>x</td><td>\ty</td><td>z\f</td></tr>"}
+            << false;
+        QTest::newRow("non-ASCII text, either encoding")
+            << QList<std::string>{"<TR><TD>Jos\xc3\xa9</TD><TD>Ren\xe9"
+                                  "e</TD><TD>\xe2\x80\x94</TD>"
+                                  "<TD>\xf0\x9f\x8c\xb2</TD></TR>"}
+            << false;
+        QTest::newRow("odd blanks and characters")
+            << QList<std::string>{"<TR><TD>a\xc2\xa0 b</TD><TD>\xe2\x80\x83x</TD><TD>so\xc2\xad"
+                                  "ft</TD>"
+                                  "<TD>a\xe2\x80\xa8"
+                                  "b</TD></TR>",
+                                  "<TR><TD>\x01</TD><TD>x</TD><TD>y</TD><TD>z</TD></TR>"}
+            << false;
+        QTest::newRow("markup and other entities")
+            << QList<std::string>{"<TR><TD><B>bold</B> x</TD><TD>a&nbsp;b</TD><TD>&#233;</TD><TD>a & "
+                                  "b</TD></TR>",
+                                  "<TR><TD align=right>r</TD><TD>a<br>b</TD><TD>x</TD><TD>y</TD></TR>"}
+            << false;
+        QTest::newRow("fewer cells") << QList<std::string>{"<TR><TD>only</TD></TR>"} << false;
+        QTest::newRow("more cells, so more columns")
+            << QList<std::string>{"<TR><TD>1</TD><TD>2</TD><TD>3</TD><TD>4</TD><TD>5</TD></TR>"} << true;
+    }
+    void copyWhileLoadingReadsRowsAsTheViewDoes()
+    {
+        QFETCH(QList<std::string>, rows);
+        QFETCH(bool, waits);
+        TPage page = ListPage(300, Surnames);
+        // Late rows, and, unless they widen the table, among those shown at once.
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            if (!waits)
+                page[size_t(8 + k)] = rows[k];
+            page[size_t(200 + k)] = rows[k];
+            page[size_t(280 + k)] = rows[k];
+        }
+        THtmlView view;
+        view.SetLoadLimits(SmallPieces);
+        view.LoadFromLines(page, "");
+        QVERIFY(view.IsLoading());
+        const QString copied = CopiedText(view);
+        QCOMPARE(view.IsLoading(), !waits);
+        QCOMPARE(copied, WholeText(page));
     }
 
     void replacedPageIsNeverShown_data()
