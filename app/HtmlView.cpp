@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -14,7 +13,7 @@
 #include <QTextDocumentFragment>
 #include <QTextTable>
 
-#include "Errors.h"
+#include "ListFile.h"
 #include "PageBuild.h"
 #include "PageOutput.h"
 #include "PageText.h"
@@ -70,13 +69,7 @@ THtmlView::~THtmlView()
 void THtmlView::LoadFromFile(const std::string& path)
 {
     // Read afresh each time: the page file keeps its name while its page changes.
-    QFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(path, file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(path, file.errorString().toStdString());
-    ShowBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    ShowBytes(ReadFileBytes(path));
 }
 
 void THtmlView::LoadFromLines(const TPage& page, const std::string&)
@@ -169,10 +162,7 @@ void THtmlView::ShowBuilt(TPageBuild& build)
     // The first rows are those of the whole table, at the same positions; what follows the
     // preview's table follows the whole table.
     QTextDocument* preview = document();
-    QTextTable* previewTable = nullptr;
-    for (QTextFrame* frame : preview->rootFrame()->childFrames())
-        if ((previewTable = qobject_cast<QTextTable*>(frame)))
-            break;
+    const QTextTable* previewTable = FirstTable(*preview);
     const int tableEnd = previewTable ? previewTable->lastPosition() : preview->characterCount();
     const int previewLength = preview->characterCount();
     const QTextCursor selection = textCursor();
@@ -313,13 +303,10 @@ std::optional<QString> THtmlView::SelectionTextWhileLoading() const
     const QTextDocument& shown = *document();
     if (selection.selectionStart() == 0 && selection.selectionEnd() >= shown.characterCount() - 1)
         return WholePageText(FBuild->Page(), FBuild->Table(), shown, FBuild->Style());
-    for (QTextFrame* frame : shown.rootFrame()->childFrames())
-        if (const auto* table = qobject_cast<QTextTable*>(frame)) {
-            const int shownEnd = table->cellAt(table->rows() - 1, table->columns() - 1).lastPosition();
-            if (selection.selectionEnd() <= shownEnd)
-                return QTextDocumentFragment(selection).toPlainText();
-            break;
-        }
+    const QTextTable* table = FirstTable(shown);
+    if (table &&
+        selection.selectionEnd() <= table->cellAt(table->rows() - 1, table->columns() - 1).lastPosition())
+        return QTextDocumentFragment(selection).toPlainText();
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "PageText.h"
+#include "uStrTools.h"
 
 namespace {
 // ASCII letters lowered, as tags are matched.
@@ -19,8 +20,7 @@ void Lower(std::string_view text, std::string& lowered)
 {
     lowered.assign(text);
     for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        c = LowCaseChar(c);
 }
 
 std::string_view Trimmed(std::string_view text)
@@ -267,6 +267,14 @@ void JoinPieces(const QList<QTextTable*>& tables)
 QVariant TPageDocument::loadResource(int, const QUrl&)
 {
     return QByteArray();
+}
+
+QTextTable* FirstTable(const QTextDocument& document)
+{
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            return table;
+    return nullptr;
 }
 
 std::unique_ptr<TPageDocument> NewPageDocument(const TPageStyle& style)

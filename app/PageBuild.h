@@ -38,6 +38,9 @@ struct TPageStyle
 // A new, empty document shown with style.
 std::unique_ptr<TPageDocument> NewPageDocument(const TPageStyle& style);
 
+// The document's first table at the top level, or null.
+QTextTable* FirstTable(const QTextDocument& document);
+
 // The page's lines as the view reads them: decoded, CR LF inside a line read as LF, and the page
 // without its trailing blanks.
 QStringList PageLines(const TPage& page);

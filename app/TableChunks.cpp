@@ -52,10 +52,7 @@ void TTableChunks::FitColumns(int pageWidth, QPaintDevice* device)
 {
     FProbe->documentLayout()->setPaintDevice(device);
     FProbe->setPageSize(QSizeF(pageWidth, -1));
-    QTextTable* probe = nullptr;
-    for (QTextFrame* frame : FProbe->rootFrame()->childFrames())
-        if ((probe = qobject_cast<QTextTable*>(frame)))
-            break;
+    const QTextTable* probe = FirstTable(*FProbe);
     if (!probe)
         return;
     // A cell's first line is as wide as its column less the cell's padding and the block's margins.

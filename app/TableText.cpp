@@ -72,14 +72,6 @@ std::optional<QString> PlainCellText(QStringView html)
     return text;
 }
 
-QTextTable* FirstTable(const QTextDocument& document)
-{
-    for (QTextFrame* frame : document.rootFrame()->childFrames())
-        if (auto* table = qobject_cast<QTextTable*>(frame))
-            return table;
-    return nullptr;
-}
-
 QString CellText(const QString& documentText, const QTextTableCell& cell)
 {
     // A document's plain text has a character for each position.

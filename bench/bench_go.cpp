@@ -16,6 +16,7 @@
 #include "Generator.h"
 #include "ListFile.h"
 #include "PageOutput.h"
+#include "RawRead.h"
 
 namespace {
 const std::string DataDir = TESSARIN_SOURCE_DB "/";
@@ -98,14 +99,8 @@ void BM_GoFloor(benchmark::State& state)
     const std::string temporary = folder.Path("tessarin.html.new");
     std::string buffer(1 << 20, '\0');
     for (auto _ : state) {
-        for (const std::string& path : files) {
-            const int fd = ::open(path.c_str(), O_RDONLY);
-            ssize_t total = 0;
-            for (ssize_t n; (n = ::read(fd, buffer.data() + total, buffer.size() - total)) > 0;)
-                total += n;
-            ::close(fd);
-            benchmark::DoNotOptimize(total);
-        }
+        for (const std::string& path : files)
+            benchmark::DoNotOptimize(RawRead(path, buffer));
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         benchmark::DoNotOptimize(::write(fd, page.data(), page.size()));
         if (state.range(1) != 0)

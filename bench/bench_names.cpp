@@ -6,14 +6,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "ListFile.h"
 #include "NameDatabase.h"
 #include "Numerology.h"
 #include "Random.h"
+#include "RawRead.h"
 
 namespace {
 constexpr int ListLines = 100'000;
@@ -100,14 +99,8 @@ void BM_RawRead(benchmark::State& state, const std::string& name)
 {
     const std::string path = Database().DataDir() + name;
     std::string buffer(4 << 20, '\0');
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        ssize_t total = 0;
-        for (ssize_t n; (n = ::read(fd, buffer.data() + total, buffer.size() - total)) > 0;)
-            total += n;
-        ::close(fd);
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RawRead(path, buffer));
 }
 
 void BM_GetNumerology(benchmark::State& state)

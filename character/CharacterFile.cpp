@@ -1,9 +1,9 @@
 #include "CharacterFile.h"
 #include "Errors.h"
+#include "ListFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <array>
 #include <cerrno>
@@ -117,15 +117,5 @@ void SaveCharacter(const TCharacter& record, const std::string& path)
     bytes[0] = static_cast<char>(CharacterFileVersion);
     std::memcpy(bytes.data() + 1, &record, sizeof record);
 
-    // Unbuffered: a buffered save file on a full disk can commit an empty file.
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFCreateError(path, file.errorString().toStdString());
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        const std::string reason = file.errorString().toStdString();
-        file.cancelWriting();
-        throw EFCreateError(path, reason);
-    }
-    if (!file.commit())
-        throw EFCreateError(path, file.errorString().toStdString());
+    ReplaceFileSynced(path, std::string_view(bytes.data(), bytes.size()));
 }

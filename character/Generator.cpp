@@ -36,20 +36,6 @@ const TTraitFile TraitFiles[] = {
     {&TPhysique::Nose, "Nose.dat"},
 };
 
-TCharSet ControlsAndBlank()
-{
-    TCharSet set;
-    for (int c = 0; c <= 32; ++c)
-        set.set(static_cast<size_t>(c));
-    return set;
-}
-
-std::string TrimControls(std::string_view text)
-{
-    static const TCharSet set = ControlsAndBlank();
-    return TrimLeftSet(TrimRightSet(text, set), set);
-}
-
 // What the command prepares before touching the current character: all zero at the start.
 struct TWorkingCopy
 {
@@ -84,8 +70,8 @@ void PrepareNames(const TNameDatabase& db, const std::string& prefix, int count,
     work.Surname.Name = ProperCaseLower(work.Surname.Name.View());
     work.FullName += work.Surname.Name.View();
     work.Initials += work.Surname.Name.View();
-    work.FullName = TrimControls(work.FullName);
-    work.Initials = TrimControls(work.Initials);
+    work.FullName = std::string(TrimControls(work.FullName));
+    work.Initials = std::string(TrimControls(work.Initials));
     // The reading is taken from the whole full name, before the record's cut to 255.
     work.FullNameNumerology = GetNumerology(db.DataDir(), work.FullName, db.Messages());
     work.Surname.Numerology = GetNumerology(db.DataDir(), work.Surname.Name.View(), db.Messages());

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 bool FileExists(const std::string& path)
 {
@@ -32,6 +33,23 @@ std::string ReadFileBytes(const std::string& path)
     if (file.error() != QFileDevice::NoError)
         throw EFOpenError(path, file.errorString().toStdString());
     return bytes;
+}
+
+void ReplaceFileSynced(const std::string& path, std::string_view bytes)
+{
+    // Unbuffered, so that a write that fails (full disk) is seen here rather than lost in a flush
+    // that commit() ignores, which would commit an empty file.
+    QSaveFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw EFCreateError(path, file.errorString().toStdString());
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(bytes.data(), size) != size) {
+        const std::string reason = file.errorString().toStdString();
+        file.cancelWriting();
+        throw EFCreateError(path, reason);
+    }
+    if (!file.commit())
+        throw EFCreateError(path, file.errorString().toStdString());
 }
 
 std::vector<std::string> SplitLines(std::string_view text)

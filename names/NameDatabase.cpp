@@ -18,6 +18,15 @@ TStringList Fields(std::string_view line, char delimiter)
     return fields;
 }
 
+// The list file's bytes; nothing, once the error is shown, when there is no such file.
+std::optional<std::string> ReadList(const std::string& path, const std::string& error, IMessages& messages)
+{
+    std::optional<std::string> bytes = ReadFileIfExists(path);
+    if (!bytes)
+        messages.ShowMessage(error);
+    return bytes;
+}
+
 // One draw over the non-empty lines only: an empty line is no entry to give, and every entry,
 // the last one included, is equally likely. A file without any fails like an empty list.
 std::string_view DrawLine(const TNonEmptyLines& lines)
@@ -45,12 +54,10 @@ std::string DrawVariant(std::string_view name)
 
 void TNameDatabase::PickFirstName(const std::string& genderPrefix, TNameSlot& slot) const
 {
-    const std::string path = FDataDir + genderPrefix + "Names.dat";
-    std::optional<std::string> bytes = ReadFileIfExists(path);
-    if (!bytes) {
-        FMessages.ShowMessage(FirstNameError);
+    std::optional<std::string> bytes =
+        ReadList(FDataDir + genderPrefix + "Names.dat", FirstNameError, FMessages);
+    if (!bytes)
         return;
-    }
     const TNonEmptyLines lines(std::move(*bytes));
     const TStringList fields = Fields(DrawLine(lines), '|');
     slot.Name = fields[0];
@@ -63,12 +70,10 @@ void TNameDatabase::PickFirstName(const std::string& genderPrefix, TNameSlot& sl
 void TNameDatabase::FindFirstName(std::string_view name, const std::string& genderPrefix,
                                   TNameSlot& slot) const
 {
-    const std::string path = FDataDir + genderPrefix + "Names.dat";
-    std::optional<std::string> bytes = ReadFileIfExists(path);
-    if (!bytes) {
-        FMessages.ShowMessage(FirstNameError);
+    std::optional<std::string> bytes =
+        ReadList(FDataDir + genderPrefix + "Names.dat", FirstNameError, FMessages);
+    if (!bytes)
         return;
-    }
     const TListText list(std::move(*bytes));
     list.ForEachLine([&](std::string_view line) {
         const TStringList fields = Fields(line, '|');
@@ -96,12 +101,9 @@ void TNameDatabase::FindFirstName(std::string_view name, const std::string& gend
 void TNameDatabase::PickSurname(TNameSlot& slot) const
 {
     Randomize();
-    const std::string path = FDataDir + "LastNames.dat";
-    std::optional<std::string> bytes = ReadFileIfExists(path);
-    if (!bytes) {
-        FMessages.ShowMessage(SurnameError);
+    std::optional<std::string> bytes = ReadList(FDataDir + "LastNames.dat", SurnameError, FMessages);
+    if (!bytes)
         return;
-    }
     const TNonEmptyLines lines(std::move(*bytes));
     const TStringList fields = Fields(DrawLine(lines), '|');
     // A surname without "|" gives two fields: Name and Origin are written before reading the
@@ -113,12 +115,9 @@ void TNameDatabase::PickSurname(TNameSlot& slot) const
 
 void TNameDatabase::FindSurname(std::string_view name, TNameSlot& slot) const
 {
-    const std::string path = FDataDir + "LastNames.dat";
-    std::optional<std::string> bytes = ReadFileIfExists(path);
-    if (!bytes) {
-        FMessages.ShowMessage(SurnameError);
+    std::optional<std::string> bytes = ReadList(FDataDir + "LastNames.dat", SurnameError, FMessages);
+    if (!bytes)
         return;
-    }
     const TListText list(std::move(*bytes));
     // Every line is examined: the last match wins.
     list.ForEachLine([&](std::string_view line) {

@@ -103,6 +103,16 @@ std::string TrimDelims(std::string_view text)
     return TrimLeftDelims(TrimRightDelims(text));
 }
 
+std::string_view TrimControls(std::string_view text)
+{
+    const auto isControl = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!text.empty() && isControl(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isControl(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 std::pair<std::string, std::string> SplitFirstWord(std::string_view text)
 {
     const std::string trimmed = TrimLeftDelims(text);

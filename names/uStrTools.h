@@ -42,6 +42,8 @@ std::string TrimRightSet(std::string_view text, const TCharSet& set);
 std::string TrimLeftDelims(std::string_view text);
 std::string TrimRightDelims(std::string_view text);
 std::string TrimDelims(std::string_view text);
+// Trims blanks and control characters (bytes up to 32) at both ends.
+std::string_view TrimControls(std::string_view text);
 
 // The first word and the rest (the rest starts at the delimiter that ended the word).
 std::pair<std::string, std::string> SplitFirstWord(std::string_view text);

@@ -3,17 +3,6 @@
 #include "uStrTools.h"
 
 namespace {
-// Trims blanks and control characters at both ends.
-std::string_view TrimControls(std::string_view text)
-{
-    const auto isControl = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!text.empty() && isControl(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isControl(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 TPage NamePage(const TNameSlot& slot, bool withOrigin)
 {
     const std::string name = HtmlEscape(slot.Name.View());

@@ -1,10 +1,10 @@
 #include "PageOutput.h"
 #include "Errors.h"
+#include "ListFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <filesystem>
 #include <system_error>
@@ -32,25 +32,6 @@ std::filesystem::path FileSystemPath(const QString& name)
 #else
     return std::filesystem::path(QFile::encodeName(name).toStdString());
 #endif
-}
-
-// A file the user keeps: QSaveFile, synced to disk before it replaces the old one. Unbuffered, so
-// a write that fails (full disk) is seen here rather than lost in a flush that commit() ignores.
-void ReplaceFile(const std::string& path, const std::string& bytes)
-{
-    const QString name = NativeName(path);
-    RefuseReadOnly(path, QFileInfo(name));
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFCreateError(path, file.errorString().toStdString());
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size) {
-        const std::string reason = file.errorString().toStdString();
-        file.cancelWriting();
-        throw EFCreateError(path, reason);
-    }
-    if (!file.commit())
-        throw EFCreateError(path, file.errorString().toStdString());
 }
 
 // Removes a temporary file unless it was renamed into place.
@@ -119,12 +100,8 @@ void WritePageFile(const std::string& path, const TPage& page)
 void CopyFileReplacing(const std::string& source, const std::string& target)
 {
     // Read whole first: the page file is small, and a copy onto itself then stays intact.
-    QFile in(NativeName(source));
-    if (!in.open(QIODevice::ReadOnly))
-        throw EFOpenError(source, in.errorString().toStdString());
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        throw EFOpenError(source, in.errorString().toStdString());
-    in.close();
-    ReplaceFile(target, bytes.toStdString());
+    const std::string bytes = ReadFileBytes(source);
+    // A file the user keeps: synced to disk before it replaces the old one.
+    RefuseReadOnly(target, QFileInfo(NativeName(target)));
+    ReplaceFileSynced(target, bytes);
 }
