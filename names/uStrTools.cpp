@@ -36,16 +36,6 @@ std::string& TStringList::operator[](int index)
     return FItems[static_cast<size_t>(index)];
 }
 
-char UpCaseChar(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char LowCaseChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string UpperCase(std::string_view text)
 {
     std::string result(text);

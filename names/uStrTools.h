@@ -30,8 +30,15 @@ private:
     std::vector<std::string> FItems;
 };
 
-char UpCaseChar(char c);
-char LowCaseChar(char c);
+// Inline: the list searches and page scans call them for every byte.
+inline char UpCaseChar(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+inline char LowCaseChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 // Equal texts when ASCII letters are compared without regard to case.
