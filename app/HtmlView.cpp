@@ -13,10 +13,10 @@
 #include <QTextDocumentFragment>
 #include <QTextTable>
 
-#include "ListFile.h"
+#include "ByteText.h"
+#include "Files.h"
 #include "PageBuild.h"
 #include "PageOutput.h"
-#include "PageText.h"
 #include "TableChunks.h"
 #include "TableText.h"
 
@@ -85,7 +85,7 @@ void THtmlView::LoadFromLines(const TPage& page, const std::string&)
 void THtmlView::ShowBytes(std::string_view bytes)
 {
     // The renderer keeps the blank of a CR or of the last line end as text at the end of a block.
-    QString html = DecodePageBytes(bytes).replace("\r\n", "\n");
+    QString html = DecodeBytes(bytes).replace("\r\n", "\n");
     while (!html.isEmpty() && html.back().isSpace())
         html.chop(1);
     CancelBuild();

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "PageText.h"
+#include "ByteText.h"
 
 QStringList QtNameFilters(const QString& filter)
 {
@@ -20,13 +20,11 @@ QStringList QtNameFilters(const QString& filter)
     return filters;
 }
 
-TModalUi::TModalUi() = default;
-
 namespace {
 void ShowBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text)
 {
     // Messages are bytes like the rest of the core's text.
-    QMessageBox box(icon, ApplicationTitle, DecodePageBytes(text), QMessageBox::Ok, owner);
+    QMessageBox box(icon, ApplicationTitle, DecodeBytes(text), QMessageBox::Ok, owner);
     box.exec();
 }
 } // namespace

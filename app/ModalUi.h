@@ -4,9 +4,6 @@
 
 #include <string>
 
-#include "CommandMessages.h"
-#include "Messages.h"
-
 class QWidget;
 
 // The caption of every box the program shows.
@@ -38,14 +35,10 @@ QStringList QtNameFilters(const QString& filter);
 class TModalUi
 {
 public:
-    TModalUi();
+    TModalUi() = default;
     virtual ~TModalUi() = default;
     TModalUi(const TModalUi&) = delete;
     TModalUi& operator=(const TModalUi&) = delete;
-
-    // The fixed-text messages as the core sees them: each shown at most once per command.
-    IMessages& Messages() { return FCommandMessages; }
-    void BeginCommand() { FCommandMessages.BeginCommand(); }
 
     // A box captioned "Tessarin" with the text and one OK button.
     virtual void ShowMessageBox(const std::string& text) = 0;
@@ -55,20 +48,6 @@ public:
     virtual QString InputBox(const QString& caption, const QString& prompt) = 0;
     // True when a file was chosen; its name is then in dialog.FileName.
     virtual bool Execute(TFileDialog& dialog) = 0;
-
-private:
-    class TBoxMessages : public IMessages
-    {
-    public:
-        explicit TBoxMessages(TModalUi& ui) : FUi(ui) {}
-        void ShowMessage(const std::string& text) override { FUi.ShowMessageBox(text); }
-
-    private:
-        TModalUi& FUi;
-    };
-
-    TBoxMessages FBoxMessages{*this};
-    TCommandMessages FCommandMessages{FBoxMessages};
 };
 
 // The real boxes and dialogs, modal to the owner window.

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <string>
 
-#include "PageText.h"
+#include "ByteText.h"
 #include "uStrTools.h"
 
 namespace {
@@ -60,7 +60,7 @@ bool IsRowLine(std::string_view line, std::string& lowered)
 
 QString PageLine(const std::string& line)
 {
-    return DecodePageBytes(line).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return DecodeBytes(line).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 // The widths a cell asks of its column, worked out as the table layout does: laid out on one

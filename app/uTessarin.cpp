@@ -14,21 +14,11 @@
 #include <exception>
 #include <iterator>
 
-#include "BrowsePages.h"
 #include "Button.h"
-#include "CharacterFile.h"
-#include "CharacterSheet.h"
 #include "FormStorage.h"
-#include "Generator.h"
 #include "HtmlView.h"
-#include "ListFile.h"
-#include "LookupPages.h"
-#include "Numerology.h"
-#include "PageOutput.h"
-#include "ProgramFile.h"
 #include "ProgramPaths.h"
 #include "RadioGroup.h"
-#include "Random.h"
 #include "SpinEdit.h"
 
 namespace {
@@ -114,11 +104,10 @@ void InsertWindowFontSubstitutions()
     QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
 }
 
-// The settings file as the user finds it beside the program.
-std::string SettingsFileName()
+// A file name as the core takes it: bytes in the 8-bit file-name encoding.
+std::string FileName(const QString& name)
 {
-    const std::string path = SettingsFileFor(ProgramFilePath());
-    return path.substr(path.find_last_of("/\\") + 1);
+    return QFile::encodeName(name).toStdString();
 }
 
 std::string UnknownErrorMessage()
@@ -280,7 +269,7 @@ void TfrmTessarin::CreateStorage()
 void TfrmTessarin::RunCommand(const std::function<void()>& body)
 {
     try {
-        FModalUi->BeginCommand();
+        FSession.BeginCommand();
         body();
     } catch (const std::exception& e) {
         ShowError(e.what());
@@ -301,11 +290,8 @@ void TfrmTessarin::ShowError(const std::string& message)
 void TfrmTessarin::FormCreate()
 {
     RunCommand([this] {
-        Randomize();
         FFirstRestore = true;
-        const std::string program = ProgramFilePath();
-        FDataDir = DataDirFor(program);
-        FLimits = ReadGenerationLimits(SettingsFileFor(program));
+        FSession.Start(SetupBesideProgram(ProgramFilePath()));
     });
 }
 
@@ -339,10 +325,7 @@ void TfrmTessarin::closeEvent(QCloseEvent* e)
 
 void TfrmTessarin::FormClose()
 {
-    RunCommand([] {
-        // A page file already gone, or one that cannot be deleted, does not hold up the close.
-        QFile::remove(QFile::decodeName(PageFile().c_str()));
-    });
+    RunCommand([this] { FSession.DeletePageFile(); });
 }
 
 void TfrmTessarin::resizeEvent(QResizeEvent* e)
@@ -392,21 +375,8 @@ bool TfrmTessarin::eventFilter(QObject* watched, QEvent* e)
 void TfrmTessarin::btnGoClick()
 {
     RunCommand([this] {
-        TGenerateOptions options;
-        options.GenderIndex = rdoGender->ItemIndex();
-        options.ForenameCount = seForenames->Value();
-        options.Physical = chkPhy->isChecked();
-        options.SettingsName = SettingsFileName();
-        // Limits that admit no height would keep the draw going for ever: say which keys to mend.
-        if (options.Physical) {
-            if (const auto problem =
-                    HeightLimitsProblem(FLimits, options.GenderIndex, options.SettingsName)) {
-                Messages().ShowMessage(*problem);
-                return;
-            }
-        }
-        GenerateCharacter(Database(), FLimits, options, CurrentCharacter);
-        ShowCharacter(CurrentCharacter);
+        Show(FSession.Go(
+            {rdoGender->ItemIndex(), seForenames->Value(), chkPhy->isChecked(), rdoNum->ItemIndex()}));
     });
 }
 
@@ -418,10 +388,8 @@ void TfrmTessarin::btnCloseClick()
 void TfrmTessarin::btnSaveAsClick()
 {
     RunCommand([this] {
-        const std::string pageFile = PageFile();
-        if (!FileExists(pageFile) || !FModalUi->Execute(dlgSave))
-            return;
-        CopyFileReplacing(pageFile, QFile::encodeName(dlgSave.FileName).toStdString());
+        if (FSession.HasPageFile() && FModalUi->Execute(dlgSave))
+            FSession.SavePageAs(FileName(dlgSave.FileName));
     });
 }
 
@@ -457,9 +425,8 @@ void TfrmTessarin::Numerology1Click()
 {
     RunCommand([this] {
         const QString text = FModalUi->InputBox(ApplicationTitle, "Numerology Lookup");
-        if (text.isEmpty())
-            return;
-        ShowThroughPageFile(BuildNumerologyPage(text.toStdString(), FDataDir, Messages()));
+        if (!text.isEmpty())
+            Show(FSession.NumerologyLookup(text.toStdString()));
     });
 }
 
@@ -467,10 +434,8 @@ void TfrmTessarin::FemaleFirstNameLookup1Click()
 {
     RunCommand([this] {
         const QString text = FModalUi->InputBox("Enter Name", "Enter Name");
-        if (text.isEmpty())
-            return;
-        if (const auto page = BuildSurnameLookupPage(Database(), text.toStdString()))
-            wb->LoadFromLines(*page, {});
+        if (!text.isEmpty())
+            Show(FSession.SurnameLookup(text.toStdString()));
     });
 }
 
@@ -478,23 +443,18 @@ void TfrmTessarin::FirstNameLookup1Click()
 {
     RunCommand([this] {
         // The gender is read as the command starts, before the question.
-        const std::string prefix = GenderPrefix(rdoGender->ItemIndex());
+        const int gender = rdoGender->ItemIndex();
         const QString text = FModalUi->InputBox("Enter Name", "Enter Name");
-        if (text.isEmpty())
-            return;
-        if (const auto page = BuildFirstNameLookupPage(Database(), text.toStdString(), prefix))
-            wb->LoadFromLines(*page, {});
+        if (!text.isEmpty())
+            Show(FSession.FirstNameLookup(text.toStdString(), gender));
     });
 }
 
 void TfrmTessarin::LoadChar1Click()
 {
     RunCommand([this] {
-        if (!FModalUi->Execute(dlgOpenChar))
-            return;
-        LoadCharacter(CurrentCharacter, QFile::encodeName(dlgOpenChar.FileName).toStdString(), Messages());
-        // Also after a missing or refused file: the unchanged character is shown again.
-        ShowCharacter(CurrentCharacter);
+        if (FModalUi->Execute(dlgOpenChar))
+            Show(FSession.LoadCharacter(FileName(dlgOpenChar.FileName), SheetOptions()));
     });
 }
 
@@ -502,7 +462,7 @@ void TfrmTessarin::SaveChar1Click()
 {
     RunCommand([this] {
         if (FModalUi->Execute(dlgSaveChar))
-            SaveCharacter(CurrentCharacter, QFile::encodeName(dlgSaveChar.FileName).toStdString());
+            FSession.SaveCharacter(FileName(dlgSaveChar.FileName));
     });
 }
 
@@ -512,69 +472,39 @@ void TfrmTessarin::sysStorageRestorePlacement()
         if (!FFirstRestore)
             return;
         FFirstRestore = false;
-        if (FStartupFile.isEmpty())
-            return;
-        LoadCharacter(CurrentCharacter, QFile::encodeName(FStartupFile).toStdString(), Messages());
-        ShowCharacter(CurrentCharacter);
+        if (!FStartupFile.isEmpty())
+            Show(FSession.LoadCharacter(FileName(FStartupFile), SheetOptions()));
     });
 }
 
-std::string TfrmTessarin::PageFile()
+TSheetOptions TfrmTessarin::SheetOptions() const
 {
-    return PageFileFor(ProgramFilePath());
+    return {rdoNum->ItemIndex(), chkPhy->isChecked()};
 }
 
-TNameDatabase TfrmTessarin::Database()
+void TfrmTessarin::ShowCharacter()
 {
-    return TNameDatabase(FDataDir, Messages());
-}
-
-void TfrmTessarin::PickFirstName(const std::string& genderPrefix, TNameSlot& slot)
-{
-    Database().PickFirstName(genderPrefix, slot);
-}
-
-void TfrmTessarin::FindFirstName(std::string_view name, const std::string& genderPrefix, TNameSlot& slot)
-{
-    Database().FindFirstName(name, genderPrefix, slot);
-}
-
-void TfrmTessarin::PickSurname(TNameSlot& slot)
-{
-    Database().PickSurname(slot);
-}
-
-void TfrmTessarin::FindSurname(std::string_view name, TNameSlot& slot)
-{
-    Database().FindSurname(name, slot);
-}
-
-std::string TfrmTessarin::PickRandomLine(const std::string& path)
-{
-    return TNameDatabase::PickRandomLine(path);
-}
-
-std::string TfrmTessarin::GetNumerology(std::string_view text)
-{
-    return ::GetNumerology(FDataDir, text, Messages());
-}
-
-void TfrmTessarin::ShowCharacter(const TCharacter& record)
-{
-    ShowThroughPageFile(BuildCharacterSheet(record, rdoNum->ItemIndex(), chkPhy->isChecked()));
-}
-
-void TfrmTessarin::ShowThroughPageFile(const TPage& page)
-{
-    const std::string pageFile = PageFile();
-    WritePageFile(pageFile, page);
-    wb->LoadFromFile(pageFile);
+    Show(FSession.ShowCharacter(SheetOptions()));
 }
 
 void TfrmTessarin::BrowseList(TBrowseList list)
 {
-    RunCommand([this, list] {
-        if (const auto page = BuildBrowsePage(list, FDataDir, Messages()))
-            wb->LoadFromLines(*page, {});
-    });
+    RunCommand([this, list] { Show(FSession.Browse(list)); });
+}
+
+void TfrmTessarin::Show(const TShow& show)
+{
+    switch (show.Kind) {
+    case TShow::skNothing:
+        break;
+    case TShow::skPage:
+        wb->LoadFromLines(show.Page, {});
+        break;
+    case TShow::skPageFile:
+        wb->LoadFromFile(FSession.PageFile());
+        break;
+    case TShow::skMessage:
+        Messages().ShowMessage(show.Message);
+        break;
+    }
 }

@@ -5,12 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "BrowsePages.h"
-#include "Character.h"
-#include "GenerationLimits.h"
 #include "ModalUi.h"
-#include "NameDatabase.h"
-#include "Page.h"
+#include "Session.h"
 
 class QAction;
 class QCheckBox;
@@ -33,20 +29,16 @@ public:
     explicit TfrmTessarin(std::unique_ptr<TModalUi> modalUi = nullptr, QWidget* parent = nullptr);
     ~TfrmTessarin() override;
 
-    const std::string& DataDir() const { return FDataDir; }
-    // Tests point the window at a database of their own.
-    void SetDataDir(std::string dataDir) { FDataDir = std::move(dataDir); }
+    // What the commands run on: the data folder, the limits, the current character, the page file.
+    TSession& Session() { return FSession; }
     // The character file named on the command line, opened when the window is first shown.
     void SetStartupFile(const QString& fileName) { FStartupFile = fileName; }
-    // The program's path with ".html" for its extension, worked out each time.
-    static std::string PageFile();
-    const TGenerationLimits& Limits() const { return FLimits; }
     bool FirstRestore() const { return FFirstRestore; }
 
     TModalUi& ModalUi() { return *FModalUi; }
     void SetModalUi(std::unique_ptr<TModalUi> modalUi);
     // The fixed-text messages for the core, each shown once per command.
-    IMessages& Messages() { return FModalUi->Messages(); }
+    IMessages& Messages() { return FSession.Messages(); }
 
     void setVisible(bool visible) override;
 
@@ -84,18 +76,8 @@ public:
 
     TFormStorage* sysStorage = nullptr;
 
-    TCharacter CurrentCharacter{};
-
-    // The database routines as the window's commands use them: the current DataDir, and the
-    // window's messages.
-    void PickFirstName(const std::string& genderPrefix, TNameSlot& slot);
-    void FindFirstName(std::string_view name, const std::string& genderPrefix, TNameSlot& slot);
-    void PickSurname(TNameSlot& slot);
-    void FindSurname(std::string_view name, TNameSlot& slot);
-    static std::string PickRandomLine(const std::string& path);
-    std::string GetNumerology(std::string_view text);
-    // Builds the sheet of record with the options as they are now and shows it through the page file.
-    void ShowCharacter(const TCharacter& record);
+    // Shows the sheet of the current character with the options as they are now.
+    void ShowCharacter();
 
 public slots:
     void btnGoClick();
@@ -135,13 +117,25 @@ private:
     bool IsMenuShortcut(const QKeyEvent& e) const;
 
     void ShowError(const std::string& message);
-    TNameDatabase Database();
+    TSheetOptions SheetOptions() const;
     void BrowseList(TBrowseList list);
-    void ShowThroughPageFile(const TPage& page);
+    // Hands a command's result to the view or the message box.
+    void Show(const TShow& show);
+
+    // The fixed-text messages reach the user in the modal UI's message box.
+    class TBoxMessages : public IMessages
+    {
+    public:
+        explicit TBoxMessages(TfrmTessarin& window) : FWindow(window) {}
+        void ShowMessage(const std::string& text) override { FWindow.ModalUi().ShowMessageBox(text); }
+
+    private:
+        TfrmTessarin& FWindow;
+    };
 
     std::unique_ptr<TModalUi> FModalUi;
-    std::string FDataDir;
-    TGenerationLimits FLimits;
+    TBoxMessages FBoxMessages{*this};
+    TSession FSession{FBoxMessages};
     bool FFirstRestore = false;
     QString FStartupFile;
     bool FRestoreDone = false;

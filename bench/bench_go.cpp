@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "CharacterSheet.h"
+#include "Files.h"
 #include "Generator.h"
-#include "ListFile.h"
 #include "PageOutput.h"
 #include "RawRead.h"
 
@@ -71,14 +71,14 @@ void BM_Go(benchmark::State& state)
     if (!DatabaseReady(state))
         return;
     TNoMessages messages;
-    const TNameDatabase db(DataDir, messages);
     const TGenerateOptions options{0, static_cast<int>(state.range(0)), true};
     const TGenerationLimits limits;
     const TPageFolder folder;
     const std::string pageFile = folder.Path("tessarin.html");
     TCharacter record{};
     for (auto _ : state) {
-        GenerateCharacter(db, limits, options, record);
+        // Each Go is a command of its own: it reads the database afresh.
+        (void)GenerateCharacter(TNameDatabase(DataDir, messages), limits, options, record);
         WritePageFile(pageFile, BuildCharacterSheet(record, nmAllNames, true));
     }
 }
@@ -91,8 +91,8 @@ void BM_GoFloor(benchmark::State& state)
     const std::vector<std::string> files = FilesOfOneGo(static_cast<int>(state.range(0)));
     TNoMessages messages;
     TCharacter record{};
-    GenerateCharacter(TNameDatabase(DataDir, messages), TGenerationLimits{}, {0, int(state.range(0)), true},
-                      record);
+    (void)GenerateCharacter(TNameDatabase(DataDir, messages), TGenerationLimits{},
+                            {0, int(state.range(0)), true}, record);
     const std::string page = PageBytes(BuildCharacterSheet(record, nmAllNames, true));
     const TPageFolder folder;
     const std::string pageFile = folder.Path("tessarin.html");

@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-#include "ListFile.h"
+#include "Files.h"
 #include "NameDatabase.h"
 #include "Numerology.h"
 #include "Random.h"
@@ -111,24 +111,37 @@ void BM_GetNumerology(benchmark::State& state)
         benchmark::DoNotOptimize(GetNumerology(Database().DataDir(), name, messages));
 }
 
+// One pick as a command makes it: the file read, then one draw.
 void BM_PickFirstName(benchmark::State& state)
+{
+    TNoMessages messages;
+    RandomTesting::SetState(1);
+    TNameEntry entry;
+    for (auto _ : state) {
+        TNameDatabase(Database().DataDir(), messages).PickFirstName("Male_", entry);
+        benchmark::DoNotOptimize(entry);
+    }
+}
+
+// Picks within one command, the file read once: what a batch of characters costs per name.
+void BM_PickFirstNameInCommand(benchmark::State& state)
 {
     TNoMessages messages;
     const TNameDatabase db(Database().DataDir(), messages);
     RandomTesting::SetState(1);
-    TNameSlot slot{};
+    TNameEntry entry;
     for (auto _ : state) {
-        db.PickFirstName("Male_", slot);
-        benchmark::DoNotOptimize(slot);
+        db.PickFirstName("Male_", entry);
+        benchmark::DoNotOptimize(entry);
     }
 }
 
 void BM_PickRandomLine(benchmark::State& state)
 {
-    const std::string path = Database().DataDir() + "Skills.dat";
+    TNoMessages messages;
     RandomTesting::SetState(1);
     for (auto _ : state)
-        benchmark::DoNotOptimize(TNameDatabase::PickRandomLine(path));
+        benchmark::DoNotOptimize(TNameDatabase(Database().DataDir(), messages).PickRandomLine("Skills.dat"));
 }
 } // namespace
 
@@ -138,6 +151,7 @@ BENCHMARK(BM_GetNumerology)->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(BM_ReadFile, names, std::string("Male_Names.dat"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RawRead, names, std::string("Male_Names.dat"))->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickFirstName)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickFirstNameInCommand);
 BENCHMARK_CAPTURE(BM_ReadFile, skills, std::string("Skills.dat"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RawRead, skills, std::string("Skills.dat"))->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickRandomLine)->Unit(benchmark::kMicrosecond);

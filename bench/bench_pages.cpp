@@ -1,5 +1,5 @@
 // The browse page of a 100,000-line surname list (numerology of every row included) beside the
-// GetNumerology calls it must make, one per row.
+// numerology readings it must make, one per row, with the table read once.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -50,7 +50,7 @@ void BM_SurnameBrowsePage(benchmark::State& state)
     const TBigDatabase db;
     TNoMessages messages;
     for (auto _ : state)
-        benchmark::DoNotOptimize(BuildBrowsePage(TBrowseList::Surnames, db.Dir(), messages));
+        benchmark::DoNotOptimize(BuildBrowsePage(TBrowseList::Surnames, TNameDatabase(db.Dir(), messages)));
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 
@@ -58,9 +58,11 @@ void BM_GetNumerologyOfEveryRow(benchmark::State& state)
 {
     const TBigDatabase db;
     TNoMessages messages;
-    for (auto _ : state)
+    for (auto _ : state) {
+        const TNameDatabase names(db.Dir(), messages);
         for (int i = 0; i < Rows; ++i)
-            benchmark::DoNotOptimize(GetNumerology(db.Dir(), TBigDatabase::Name(i), messages));
+            benchmark::DoNotOptimize(names.GetNumerology(TBigDatabase::Name(i)));
+    }
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 } // namespace

@@ -24,8 +24,8 @@
 #include <stdexcept>
 
 #include "BrowsePages.h"
+#include "Files.h"
 #include "HtmlView.h"
-#include "ListFile.h"
 
 namespace {
 class TNoMessages : public IMessages
@@ -50,8 +50,8 @@ TPage SurnamePage(int rows)
     }
     list.close();
     TNoMessages messages;
-    return *BuildBrowsePage(TBrowseList::Surnames, QFile::encodeName(dir.path()).toStdString() + "/",
-                            messages);
+    return *BuildBrowsePage(TBrowseList::Surnames,
+                            TNameDatabase(QFile::encodeName(dir.path()).toStdString() + "/", messages));
 }
 
 // Records the longest gap between the ticks of a 10 ms timer.

@@ -1,12 +1,11 @@
 #include "CharacterFile.h"
 #include "Errors.h"
-#include "ListFile.h"
+#include "Files.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <array>
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -64,14 +63,6 @@ size_t ReadHead(QFile& file, const std::string& path, TFileBytes& bytes)
     return total;
 }
 
-// On Windows a read-only file refuses to be overwritten; here the write bits say the same, and the
-// atomic rename would replace the file regardless, so look before writing.
-bool IsReadOnly(const QFileInfo& target)
-{
-    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return target.exists() && !target.isDir() && (!target.isWritable() || !(target.permissions() & anyWrite));
-}
-
 } // namespace
 
 TLoadResult LoadCharacter(TCharacter& record, const std::string& path, IMessages& messages)
@@ -109,13 +100,9 @@ TLoadResult LoadCharacter(TCharacter& record, const std::string& path, IMessages
 
 void SaveCharacter(const TCharacter& record, const std::string& path)
 {
-    const QString name = QFile::decodeName(path.c_str());
-    if (IsReadOnly(QFileInfo(name)))
-        throw EFCreateError(path, std::strerror(EACCES));
-
     TFileBytes bytes;
     bytes[0] = static_cast<char>(CharacterFileVersion);
     std::memcpy(bytes.data() + 1, &record, sizeof record);
 
-    ReplaceFileSynced(path, std::string_view(bytes.data(), bytes.size()));
+    WriteFileAtomically(path, std::string_view(bytes.data(), bytes.size()), TDurability::Synced);
 }

@@ -1,6 +1,4 @@
 #include "Generator.h"
-#include "Errors.h"
-#include "Numerology.h"
 #include "Random.h"
 #include "uStrTools.h"
 
@@ -39,7 +37,7 @@ const TTraitFile TraitFiles[] = {
 // What the command prepares before touching the current character: all zero at the start.
 struct TWorkingCopy
 {
-    TNameSlot Pick{};
+    TNameEntry Pick;
     TNameSlot Forenames[MaxForenames]{};
     TNameSlot Surname{};
     TPhysique Physique{};
@@ -54,8 +52,9 @@ void PrepareNames(const TNameDatabase& db, const std::string& prefix, int count,
         // The pick buffer is not cleared between forenames: a missing file leaves the last pick.
         db.PickFirstName(prefix, work.Pick);
         TNameSlot& slot = work.Forenames[k];
-        slot = work.Pick;
-        slot.Numerology = GetNumerology(db.DataDir(), slot.Name.View(), db.Messages());
+        slot.Name = work.Pick.Name;
+        slot.Meaning = work.Pick.Meaning;
+        slot.Numerology = db.GetNumerology(slot.Name.View());
         // An empty name has no initial: the short name gets nothing for it.
         if (!slot.Name.Empty()) {
             slot.Initial = slot.Name.View().front();
@@ -66,22 +65,25 @@ void PrepareNames(const TNameDatabase& db, const std::string& prefix, int count,
         work.FullName += ' ';
     }
 
-    db.PickSurname(work.Surname);
-    work.Surname.Name = ProperCaseLower(work.Surname.Name.View());
+    TNameEntry surname;
+    db.PickSurname(surname);
+    work.Surname.Name = ProperCaseLower(surname.Name);
+    work.Surname.Origin = surname.Origin;
+    work.Surname.Meaning = surname.Meaning;
     work.FullName += work.Surname.Name.View();
     work.Initials += work.Surname.Name.View();
     work.FullName = std::string(TrimControls(work.FullName));
     work.Initials = std::string(TrimControls(work.Initials));
     // The reading is taken from the whole full name, before the record's cut to 255.
-    work.FullNameNumerology = GetNumerology(db.DataDir(), work.FullName, db.Messages());
-    work.Surname.Numerology = GetNumerology(db.DataDir(), work.Surname.Name.View(), db.Messages());
+    work.FullNameNumerology = db.GetNumerology(work.FullName);
+    work.Surname.Numerology = db.GetNumerology(work.Surname.Name.View());
 }
 
 void PreparePhysique(const TNameDatabase& db, const TGenerationLimits& limits, int genderIndex,
                      const std::string& prefix, TPhysique& physique)
 {
     for (const TTraitFile& trait : TraitFiles)
-        physique.*trait.Field = TNameDatabase::PickRandomLine(db.DataDir() + prefix + trait.FileName);
+        physique.*trait.Field = db.PickRandomLine(prefix + trait.FileName);
     physique.Age = static_cast<uint8_t>(Random(limits.AgeRange));
     // Uniform over Low .. Top - 1; the limits were checked, so this ends.
     const THeightLimits height = HeightLimitsFor(limits, genderIndex);
@@ -107,12 +109,12 @@ std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, 
            std::to_string(height.Top) + ") in section [Options].";
 }
 
-void GenerateCharacter(const TNameDatabase& db, const TGenerationLimits& limits,
-                       const TGenerateOptions& options, TCharacter& current)
+std::optional<std::string> GenerateCharacter(const TNameDatabase& db, const TGenerationLimits& limits,
+                                             const TGenerateOptions& options, TCharacter& current)
 {
     if (options.Physical)
-        if (const auto problem = HeightLimitsProblem(limits, options.GenderIndex, options.SettingsName))
-            throw ETessarinError(*problem);
+        if (auto problem = HeightLimitsProblem(limits, options.GenderIndex, options.SettingsName))
+            return problem;
 
     const std::string prefix = GenderPrefix(options.GenderIndex);
     // The record has ten slots; a count outside them is never written past them.
@@ -133,13 +135,13 @@ void GenerateCharacter(const TNameDatabase& db, const TGenerationLimits& limits,
     current.Physique = work.Physique;
 
     // Drawn straight into the record: a skill file that fails leaves the names committed.
-    const std::string skillFile = db.DataDir() + "Skills.dat";
     for (TSkillSlot& skill : current.Skills) {
-        skill.Name = TNameDatabase::PickRandomLine(skillFile);
+        skill.Name = db.PickRandomLine("Skills.dat");
         skill.Level = static_cast<uint8_t>(Random(100));
     }
     current.Strength = static_cast<uint8_t>(Random(255));
     current.Endurance = static_cast<uint8_t>(Random(255));
     current.Magic = static_cast<uint8_t>(Random(255));
     current.Health = static_cast<uint8_t>(Random(255));
+    return std::nullopt;
 }

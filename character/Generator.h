@@ -24,7 +24,9 @@ std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, 
 // Draws a character and commits it into current: names and physique are prepared first and
 // committed together, then the skills and scores are drawn straight into current. An error while
 // preparing leaves current unchanged. The caller shows the sheet afterwards. With physical
-// attributes and height limits that admit no height, throws ETessarinError with the message of
-// HeightLimitsProblem before changing anything.
-void GenerateCharacter(const TNameDatabase& db, const TGenerationLimits& limits,
-                       const TGenerateOptions& options, TCharacter& current);
+// attributes and height limits that admit no height (the draw would never end), changes nothing
+// and returns the message of HeightLimitsProblem.
+[[nodiscard]] std::optional<std::string> GenerateCharacter(const TNameDatabase& db,
+                                                           const TGenerationLimits& limits,
+                                                           const TGenerateOptions& options,
+                                                           TCharacter& current);

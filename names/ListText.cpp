@@ -1,6 +1,4 @@
 #include "ListText.h"
-#include "Errors.h"
-#include "ListFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -118,23 +116,6 @@ const std::vector<TScanner>& Scanners()
     return scanners;
 }
 } // namespace
-
-std::optional<std::string> ReadFileIfExists(const std::string& path)
-{
-    try {
-        return ReadFileBytes(path);
-    } catch (const EFOpenError&) {
-        if (!FileExists(path))
-            return std::nullopt;
-        throw;
-    }
-}
-
-TListText::TListText(std::string bytes) : FBytes(std::move(bytes))
-{
-    const void* nul = std::memchr(FBytes.data(), '\0', FBytes.size());
-    FLength = nul ? static_cast<size_t>(static_cast<const char*>(nul) - FBytes.data()) : FBytes.size();
-}
 
 TNonEmptyLines::TNonEmptyLines(std::string bytes) : FBytes(std::move(bytes)), FLength(FBytes.size())
 {

@@ -1,12 +1,13 @@
 #include "NameDatabase.h"
 #include "Errors.h"
-#include "ListText.h"
+#include "Files.h"
 #include "Random.h"
+#include "Utf8.h"
 #include "uStrTools.h"
 
 namespace {
-const std::string FirstNameError = "ERROR Getting First Name";
-const std::string SurnameError = "ERROR Getting Last Names";
+const char* const FirstNameError = "ERROR Getting First Name";
+const char* const SurnameError = "ERROR Getting Last Names";
 
 // A database line cut at delimiter, with one empty field appended so that a missing last field
 // reads as empty.
@@ -18,13 +19,10 @@ TStringList Fields(std::string_view line, char delimiter)
     return fields;
 }
 
-// The list file's bytes; nothing, once the error is shown, when there is no such file.
-std::optional<std::string> ReadList(const std::string& path, const std::string& error, IMessages& messages)
+// A field as a record keeps it.
+std::string Kept(std::string_view text)
 {
-    std::optional<std::string> bytes = ReadFileIfExists(path);
-    if (!bytes)
-        messages.ShowMessage(error);
-    return bytes;
+    return std::string(text.substr(0, FitPrefixLength(text, NameFieldWidth)));
 }
 
 // One draw over the non-empty lines only: an empty line is no entry to give, and every entry,
@@ -52,90 +50,119 @@ std::string DrawVariant(std::string_view name)
 }
 } // namespace
 
-void TNameDatabase::PickFirstName(const std::string& genderPrefix, TNameSlot& slot) const
+TNameDatabase::TNameDatabase(std::string dataDir, IMessages& messages)
+    : FDataDir(std::move(dataDir)), FMessages(messages)
 {
-    std::optional<std::string> bytes =
-        ReadList(FDataDir + genderPrefix + "Names.dat", FirstNameError, FMessages);
-    if (!bytes)
+}
+
+const TNonEmptyLines* TNameDatabase::List(const std::string& fileName) const
+{
+    auto found = FLists.find(fileName);
+    if (found == FLists.end()) {
+        std::optional<TNonEmptyLines> lines;
+        if (std::optional<std::string> bytes = ReadFileIfExists(FDataDir + fileName))
+            lines.emplace(std::move(*bytes));
+        found = FLists.emplace(fileName, std::move(lines)).first;
+    }
+    return found->second ? &*found->second : nullptr;
+}
+
+const TNonEmptyLines* TNameDatabase::NameList(const std::string& fileName, const char* missingMessage) const
+{
+    const TNonEmptyLines* lines = List(fileName);
+    if (!lines)
+        FMessages.ShowMessage(missingMessage);
+    return lines;
+}
+
+void TNameDatabase::PickFirstName(const std::string& genderPrefix, TNameEntry& entry) const
+{
+    const TNonEmptyLines* lines = NameList(genderPrefix + "Names.dat", FirstNameError);
+    if (!lines)
         return;
-    const TNonEmptyLines lines(std::move(*bytes));
-    const TStringList fields = Fields(DrawLine(lines), '|');
-    slot.Name = fields[0];
-    slot.Meaning = fields[1];
-    // The variants are those of the name as stored, after the cut to the slot's width.
-    if (slot.Name.View().find('-') != std::string_view::npos)
-        slot.Name = DrawVariant(slot.Name.View());
+    const TStringList fields = Fields(DrawLine(*lines), '|');
+    entry.Name = Kept(fields[0]);
+    entry.Meaning = Kept(fields[1]);
+    // The variants are those of the name as stored, after the cut to the record's width.
+    if (entry.Name.find('-') != std::string::npos)
+        entry.Name = DrawVariant(entry.Name);
 }
 
 void TNameDatabase::FindFirstName(std::string_view name, const std::string& genderPrefix,
-                                  TNameSlot& slot) const
+                                  TNameEntry& entry) const
 {
-    std::optional<std::string> bytes =
-        ReadList(FDataDir + genderPrefix + "Names.dat", FirstNameError, FMessages);
-    if (!bytes)
+    const TNonEmptyLines* lines = NameList(genderPrefix + "Names.dat", FirstNameError);
+    if (!lines)
         return;
-    const TListText list(std::move(*bytes));
-    list.ForEachLine([&](std::string_view line) {
+    ForEachLine(lines->Text(), [&](std::string_view line) {
         const TStringList fields = Fields(line, '|');
         const std::string& field = fields[0];
         if (field.find('-') != std::string::npos) {
             const TStringList pieces = Fields(field, '-');
             for (const std::string& piece : pieces.Items())
                 if (SameText(piece, name)) {
-                    slot.Name = piece;
-                    slot.Meaning = fields[1];
+                    entry.Name = Kept(piece);
+                    entry.Meaning = Kept(fields[1]);
                     return false;
                 }
             return true;
         }
         if (SameText(field, name)) {
-            slot.Name = field;
-            slot.Meaning = fields[1];
+            entry.Name = Kept(field);
+            entry.Meaning = Kept(fields[1]);
             return false;
         }
-        slot.Name = std::string_view();
+        entry.Name.clear();
         return true;
     });
 }
 
-void TNameDatabase::PickSurname(TNameSlot& slot) const
+void TNameDatabase::PickSurname(TNameEntry& entry) const
 {
     Randomize();
-    std::optional<std::string> bytes = ReadList(FDataDir + "LastNames.dat", SurnameError, FMessages);
-    if (!bytes)
+    const TNonEmptyLines* lines = NameList("LastNames.dat", SurnameError);
+    if (!lines)
         return;
-    const TNonEmptyLines lines(std::move(*bytes));
-    const TStringList fields = Fields(DrawLine(lines), '|');
+    const TStringList fields = Fields(DrawLine(*lines), '|');
     // A surname without "|" gives two fields: Name and Origin are written before reading the
     // meaning fails.
-    slot.Name = fields[0];
-    slot.Origin = fields[1];
-    slot.Meaning = fields[2];
+    entry.Name = Kept(fields[0]);
+    entry.Origin = Kept(fields[1]);
+    entry.Meaning = Kept(fields[2]);
 }
 
-void TNameDatabase::FindSurname(std::string_view name, TNameSlot& slot) const
+void TNameDatabase::FindSurname(std::string_view name, TNameEntry& entry) const
 {
-    std::optional<std::string> bytes = ReadList(FDataDir + "LastNames.dat", SurnameError, FMessages);
-    if (!bytes)
+    const TNonEmptyLines* lines = NameList("LastNames.dat", SurnameError);
+    if (!lines)
         return;
-    const TListText list(std::move(*bytes));
     // Every line is examined: the last match wins.
-    list.ForEachLine([&](std::string_view line) {
+    ForEachLine(lines->Text(), [&](std::string_view line) {
         const TStringList fields = Fields(line, '|');
         if (fields.Count() >= 2 && SameText(fields[0], name)) {
-            slot.Name = fields[0];
-            slot.Origin = fields[1];
-            slot.Meaning = fields[2];
+            entry.Name = Kept(fields[0]);
+            entry.Origin = Kept(fields[1]);
+            entry.Meaning = Kept(fields[2]);
         }
         return true;
     });
 }
 
-std::string TNameDatabase::PickRandomLine(const std::string& path)
+std::string TNameDatabase::PickRandomLine(const std::string& fileName) const
 {
-    std::optional<std::string> bytes = ReadFileIfExists(path);
-    if (!bytes)
+    const TNonEmptyLines* lines = List(fileName);
+    if (!lines)
         return {};
-    const TNonEmptyLines lines(std::move(*bytes));
-    return std::string(lines.Line(static_cast<size_t>(Random(static_cast<int32_t>(lines.Count())))));
+    return std::string(lines->Line(static_cast<size_t>(Random(static_cast<int32_t>(lines->Count())))));
+}
+
+std::string TNameDatabase::GetNumerology(std::string_view text) const
+{
+    if (!FNumerology)
+        FNumerology = ReadNumerologyTable(FDataDir);
+    if (!*FNumerology) {
+        FMessages.ShowMessage(NumerologyMissingMessage);
+        return {};
+    }
+    return (*FNumerology)->Reading(text);
 }

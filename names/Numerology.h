@@ -1,9 +1,38 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "Messages.h"
 
+// The letter values and readings of a "Numerology.ini", parsed once.
+class TNumerologyTable
+{
+public:
+    // The table of an INI text; a text without the sections reads every text as "Unknown".
+    explicit TNumerologyTable(std::string_view iniText);
+
+    // The reading of text: the values of its letters added up, the sum's digits added until one
+    // digit is left.
+    const std::string& Reading(std::string_view text) const;
+
+private:
+    // What each byte adds to the sum: the values of all rows that hold it, ignoring the case of
+    // ASCII letters.
+    std::array<uint32_t, 256> FValues{};
+    std::array<std::string, 10> FReadings;
+};
+
+// The table of "Numerology.ini" in dataDir, nothing when there is no such file. A file that cannot
+// be read reads as an empty one, as the profile functions read it.
+std::optional<TNumerologyTable> ReadNumerologyTable(const std::string& dataDir);
+
 // The reading of text by the table of "Numerology.ini" in dataDir: "ERROR" is shown and an empty
 // text returned when the file is missing. The file is read once per call.
 std::string GetNumerology(const std::string& dataDir, std::string_view text, IMessages& messages);
+
+// The table file as a database names it, and what is shown when it is missing.
+inline constexpr char NumerologyFileName[] = "Numerology.ini";
+inline constexpr char NumerologyMissingMessage[] = "ERROR";

@@ -1,6 +1,4 @@
 #include "BrowsePages.h"
-#include "ListFile.h"
-#include "Numerology.h"
 #include "Utf8.h"
 #include "uStrTools.h"
 
@@ -40,25 +38,24 @@ std::string Cell(std::string_view text)
 }
 } // namespace
 
-std::optional<TPage> BuildBrowsePage(TBrowseList list, const std::string& dataDir, IMessages& messages)
+std::optional<TPage> BuildBrowsePage(TBrowseList list, const TNameDatabase& db)
 {
     const TBrowseKind& kind = BrowseKinds[static_cast<int>(list)];
-    const std::string path = dataDir + kind.FileName;
-    if (!FileExists(path))
+    const TNonEmptyLines* lines = db.List(kind.FileName);
+    if (!lines)
         return std::nullopt;
-    const std::vector<std::string> lines = LoadLines(path);
 
     TPage page{kind.TitleLine, "<BODY>", "<TABLE border=1>", kind.HeaderRow};
-    page.reserve(lines.size() + 6);
+    page.reserve(lines->Count() + 6);
     TStringList fields;
-    for (const std::string& line : lines) {
+    ForEachLine(lines->Text(), [&](std::string_view line) {
         // An empty line is no entry.
         if (line.empty())
-            continue;
+            return true;
         SplitString(fields, line, '|');
         fields.Add({});
         const std::string_view name = Cut(fields[0]);
-        const std::string numerology = GetNumerology(dataDir, name, messages);
+        const std::string numerology = db.GetNumerology(name);
         std::string row = "<TR>" + Cell(name);
         if (kind.Surnames)
             row += Cell(Cut(fields[1])) + Cell(Cut(fields[2]));
@@ -66,7 +63,8 @@ std::optional<TPage> BuildBrowsePage(TBrowseList list, const std::string& dataDi
             row += Cell(Cut(fields[1]));
         row += Cell(Cut(numerology)) + "</TR>";
         page.push_back(std::move(row));
-    }
+        return true;
+    });
     page.push_back("</TABLE>");
     page.push_back("</BODY></HTML>");
     return page;

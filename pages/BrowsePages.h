@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "Messages.h"
+#include "NameDatabase.h"
 #include "Page.h"
 
 enum class TBrowseList
@@ -14,4 +14,4 @@ enum class TBrowseList
 
 // The page of a whole name list, every line a row in file order with the numerology of its name;
 // nothing when the list file is missing. A surname line without an origin throws EStringListError.
-std::optional<TPage> BuildBrowsePage(TBrowseList list, const std::string& dataDir, IMessages& messages);
+std::optional<TPage> BuildBrowsePage(TBrowseList list, const TNameDatabase& db);

@@ -1,37 +1,39 @@
 #include "LookupPages.h"
-#include "Numerology.h"
+#include "Utf8.h"
 #include "uStrTools.h"
 
 namespace {
-TPage NamePage(const TNameSlot& slot, bool withOrigin)
+TPage NamePage(const TNameEntry& entry, const std::string& numerology, bool withOrigin)
 {
-    const std::string name = HtmlEscape(slot.Name.View());
+    const std::string name = HtmlEscape(entry.Name);
     TPage page{"<HTML><HEAD><TITLE>Lookup For " + name + "</TITLE></HEAD><BODY>", "<BODY>",
                "<H1 align=\"center\">" + name + "</H1>"};
     if (withOrigin)
-        page.push_back("<P><B>Origin:</B>" + HtmlEscape(slot.Origin.View()) + "</P>");
-    page.push_back("<P><B>Meaning:</B>" + HtmlEscape(slot.Meaning.View()) + "</P>");
-    page.push_back("<P><B>Numerology:</B>" + HtmlEscape(slot.Numerology.View()) + "</P>");
+        page.push_back("<P><B>Origin:</B>" + HtmlEscape(entry.Origin) + "</P>");
+    page.push_back("<P><B>Meaning:</B>" + HtmlEscape(entry.Meaning) + "</P>");
+    page.push_back("<P><B>Numerology:</B>" + HtmlEscape(numerology) + "</P>");
     page.push_back("</BODY></HTML>");
     return page;
 }
 
 // Numerology of the name found, worked out also when nothing was found; then the page, if found.
-std::optional<TPage> FinishLookup(const TNameDatabase& db, TNameSlot& slot, bool withOrigin)
+std::optional<TPage> FinishLookup(const TNameDatabase& db, const TNameEntry& entry, bool withOrigin)
 {
-    slot.Numerology = GetNumerology(db.DataDir(), slot.Name.View(), db.Messages());
-    if (slot.Name.Empty())
+    std::string numerology = db.GetNumerology(entry.Name);
+    // Kept as a record keeps it.
+    numerology.resize(FitPrefixLength(numerology, NameFieldWidth));
+    if (entry.Name.empty())
         return std::nullopt;
-    return NamePage(slot, withOrigin);
+    return NamePage(entry, numerology, withOrigin);
 }
 } // namespace
 
-TPage BuildNumerologyPage(std::string_view text, const std::string& dataDir, IMessages& messages)
+TPage BuildNumerologyPage(std::string_view text, const TNameDatabase& db)
 {
     const std::string shown = HtmlEscape(text);
     TPage page{"<HTML><HEAD><TITLE>Numerology For " + shown + "</TITLE></HEAD><BODY>", "<BODY>",
                "<H1 align=\"center\">" + shown + "</H1>",
-               "<P align=\"center\"><I>" + HtmlEscape(GetNumerology(dataDir, text, messages)) + "</I></P>"};
+               "<P align=\"center\"><I>" + HtmlEscape(db.GetNumerology(text)) + "</I></P>"};
     if (text.find(' ') != std::string_view::npos) {
         TStringList words;
         SplitString(words, text, ' ');
@@ -40,8 +42,8 @@ TPage BuildNumerologyPage(std::string_view text, const std::string& dataDir, IMe
             if (piece.empty())
                 continue;
             const std::string_view word = TrimControls(piece);
-            page.push_back("<P><B>" + HtmlEscape(word) + "</b> <I>" +
-                           HtmlEscape(GetNumerology(dataDir, word, messages)) + "</i></P>");
+            page.push_back("<P><B>" + HtmlEscape(word) + "</b> <I>" + HtmlEscape(db.GetNumerology(word)) +
+                           "</i></P>");
         }
     }
     page.push_back("</BODY></HTML>");
@@ -50,15 +52,15 @@ TPage BuildNumerologyPage(std::string_view text, const std::string& dataDir, IMe
 
 std::optional<TPage> BuildSurnameLookupPage(const TNameDatabase& db, std::string_view name)
 {
-    TNameSlot slot{};
-    db.FindSurname(name, slot);
-    return FinishLookup(db, slot, true);
+    TNameEntry entry;
+    db.FindSurname(name, entry);
+    return FinishLookup(db, entry, true);
 }
 
 std::optional<TPage> BuildFirstNameLookupPage(const TNameDatabase& db, std::string_view name,
                                               const std::string& genderPrefix)
 {
-    TNameSlot slot{};
-    db.FindFirstName(name, genderPrefix, slot);
-    return FinishLookup(db, slot, false);
+    TNameEntry entry;
+    db.FindFirstName(name, genderPrefix, entry);
+    return FinishLookup(db, entry, false);
 }

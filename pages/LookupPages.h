@@ -7,7 +7,7 @@
 #include "Page.h"
 
 // The numerology of typed text, and of each of its blank-separated words when it has several.
-TPage BuildNumerologyPage(std::string_view text, const std::string& dataDir, IMessages& messages);
+TPage BuildNumerologyPage(std::string_view text, const TNameDatabase& db);
 
 // The page of a surname or first name found in its list; nothing when it is not found (or the
 // list is missing, which the lookup reports itself).

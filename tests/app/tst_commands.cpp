@@ -10,11 +10,10 @@
 #include <memory>
 
 #include "CharacterSheet.h"
+#include "Files.h"
 #include "Fixture.h"
 #include "HtmlView.h"
-#include "ListFile.h"
 #include "PageOutput.h"
-#include "ProgramFile.h"
 #include "ProgramPaths.h"
 #include "QueuedModalUi.h"
 #include "RadioGroup.h"
@@ -77,7 +76,7 @@ class TestCommands : public QObject
         auto ui = std::make_unique<TQueuedModalUi>();
         FUi = ui.get();
         FWindow = std::make_unique<TfrmTessarin>(std::move(ui));
-        FWindow->SetDataDir(FDb->Dir());
+        FWindow->Session().SetDataDir(FDb->Dir());
     }
 
     QString ViewText() const { return FWindow->wb->toPlainText(); }
@@ -133,7 +132,7 @@ private slots:
         Window().chkPhy->setChecked(physical);
         Window().btnGoClick();
 
-        const TCharacter& c = Window().CurrentCharacter;
+        const TCharacter& c = Window().Session().CurrentCharacter();
         QCOMPARE(c.FullName.Str(), fullName);
         QCOMPARE(c.ShortName.Str(), shortName);
         QCOMPARE(int(c.ForenameCount), count);
@@ -149,7 +148,7 @@ private slots:
         Window().seForenames->SetValue(3);
         Window().btnGoClick();
         QCOMPARE(FUi->MessagesShown, std::vector<std::string>{"ERROR Getting First Name"});
-        QCOMPARE(Window().CurrentCharacter.FullName.Str(), "Smith"s);
+        QCOMPARE(Window().Session().CurrentCharacter().FullName.Str(), "Smith"s);
         Window().btnGoClick();
         QCOMPARE(FUi->MessagesShown.size(), size_t(2));
     }
@@ -171,12 +170,12 @@ private slots:
         QVERIFY2(message.find("tst_commands.ini") != std::string::npos &&
                      message.find("MaleLowHeight") != std::string::npos,
                  message.c_str());
-        QCOMPARE(RecordBytes(Window().CurrentCharacter), std::string(sizeof(TCharacter), '\0'));
+        QCOMPARE(RecordBytes(Window().Session().CurrentCharacter()), std::string(sizeof(TCharacter), '\0'));
         QVERIFY(!FileExists(PageFile()));
         // Without physical attributes the limits do not matter.
         Window().chkPhy->setChecked(false);
         Window().btnGoClick();
-        QCOMPARE(Window().CurrentCharacter.FullName.Str(), "John Smith"s);
+        QCOMPARE(Window().Session().CurrentCharacter().FullName.Str(), "John Smith"s);
     }
 
     void unwritablePageFileIsAnErrorAndTheViewStays()
@@ -190,7 +189,7 @@ private slots:
         QCOMPARE(FUi->ErrorsShown.size(), size_t(1));
         QCOMPARE(ViewText(), before);
         // The character was made all the same and can still be saved.
-        QCOMPARE(Window().CurrentCharacter.FullName.Str(), "Paul Smith"s);
+        QCOMPARE(Window().Session().CurrentCharacter().FullName.Str(), "Paul Smith"s);
     }
 
     void saveAsCopiesTheLastSheetOrNumerologyPage()
@@ -250,7 +249,7 @@ private slots:
         const QString file = QString::fromStdString(out.Path("hero.tschar"));
         Window().chkPhy->setChecked(true);
         Window().btnGoClick();
-        const std::string saved = RecordBytes(Window().CurrentCharacter);
+        const std::string saved = RecordBytes(Window().Session().CurrentCharacter());
         FUi->AnswerFile(file);
         Window().SaveChar1Click();
         QCOMPARE(FUi->Asked.back().Dialog.Title, QString("Save Character File"));
@@ -260,18 +259,18 @@ private slots:
 
         FDb->Write("Male_Names.dat", "Paul|small\n");
         Window().btnGoClick();
-        QVERIFY(RecordBytes(Window().CurrentCharacter) != saved);
+        QVERIFY(RecordBytes(Window().Session().CurrentCharacter()) != saved);
         FUi->AnswerFile(file);
         Window().LoadChar1Click();
         QCOMPARE(FUi->Asked.back().Dialog.Title, QString("Load Character File"));
-        QCOMPARE(RecordBytes(Window().CurrentCharacter), saved);
+        QCOMPARE(RecordBytes(Window().Session().CurrentCharacter()), saved);
         QVERIFY(ViewText().contains("J. Smith"));
 
         FUi->AnswerCancel();
         Window().LoadChar1Click();
         FUi->AnswerCancel();
         Window().SaveChar1Click();
-        QCOMPARE(RecordBytes(Window().CurrentCharacter), saved);
+        QCOMPARE(RecordBytes(Window().Session().CurrentCharacter()), saved);
     }
 
     void loadingARefusedFileShowsTheCurrentCharacterAgain_data()
@@ -292,11 +291,11 @@ private slots:
         if (!content.empty())
             out.Write("bad.tschar", content);
         Window().btnGoClick();
-        const std::string before = RecordBytes(Window().CurrentCharacter);
+        const std::string before = RecordBytes(Window().Session().CurrentCharacter());
         QFile::remove(QFile::decodeName(PageFile().c_str()));
         FUi->AnswerFile(QString::fromStdString(out.Path("bad.tschar")));
         Window().LoadChar1Click();
-        QCOMPARE(RecordBytes(Window().CurrentCharacter), before);
+        QCOMPARE(RecordBytes(Window().Session().CurrentCharacter()), before);
         QCOMPARE(FUi->MessagesShown,
                  message.empty() ? std::vector<std::string>{} : std::vector<std::string>{message});
         QVERIFY(FileExists(PageFile())); // shown again
@@ -330,12 +329,12 @@ private slots:
         const std::string page = ReadAll(PageFile());
         QVERIFY(page.find("<TD><B>Numerology</B></TD>") != std::string::npos);
         QCOMPARE(page.find("Aldric Thorne") != std::string::npos, exists);
-        QCOMPARE(Window().CurrentCharacter.ForenameCount, uint8_t(exists ? 1 : 0));
+        QCOMPARE(Window().Session().CurrentCharacter().ForenameCount, uint8_t(exists ? 1 : 0));
 
         // A later restore loads nothing.
         out.Write("hero.tschar", "\x01"s + std::string(13245, '\0'));
         Window().sysStorageRestorePlacement();
-        QCOMPARE(Window().CurrentCharacter.ForenameCount, uint8_t(exists ? 1 : 0));
+        QCOMPARE(Window().Session().CurrentCharacter().ForenameCount, uint8_t(exists ? 1 : 0));
     }
 
     void browseShowsTheListWithoutTouchingThePageFile()

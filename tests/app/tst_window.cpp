@@ -21,7 +21,6 @@
 #include "Errors.h"
 #include "FormStorage.h"
 #include "HtmlView.h"
-#include "ProgramFile.h"
 #include "ProgramPaths.h"
 #include "QueuedModalUi.h"
 #include "RadioGroup.h"

@@ -63,7 +63,8 @@ TCharacter Go(const std::string& dataDir, IMessages& messages, const TGenerateOp
               const TCharacter& start = TCharacter{}, const TGenerationLimits& limits = TGenerationLimits{})
 {
     TCharacter record = start;
-    GenerateCharacter(TNameDatabase(dataDir, messages), limits, options, record);
+    if (const auto problem = GenerateCharacter(TNameDatabase(dataDir, messages), limits, options, record))
+        QTest::qFail(problem->c_str(), __FILE__, __LINE__);
     return record;
 }
 
@@ -337,9 +338,9 @@ private slots:
         TRecordingMessages messages;
         const TCharacter before = Earlier();
         TCharacter record = before;
-        QVERIFY_THROWS_EXCEPTION(
-            EStringListError,
-            GenerateCharacter(TNameDatabase(db.Dir(), messages), TGenerationLimits{}, {0, 2, true}, record));
+        QVERIFY_THROWS_EXCEPTION(EStringListError,
+                                 (void)GenerateCharacter(TNameDatabase(db.Dir(), messages),
+                                                         TGenerationLimits{}, {0, 2, true}, record));
         QVERIFY(Bytes(record) == Bytes(before));
     }
 
@@ -351,8 +352,9 @@ private slots:
         TRecordingMessages messages;
         const TCharacter before = Earlier();
         TCharacter record = before;
-        QVERIFY_THROWS_EXCEPTION(EFOpenError, GenerateCharacter(TNameDatabase(db.Dir(), messages),
-                                                                TGenerationLimits{}, {1, 2, true}, record));
+        QVERIFY_THROWS_EXCEPTION(EFOpenError,
+                                 (void)GenerateCharacter(TNameDatabase(db.Dir(), messages),
+                                                         TGenerationLimits{}, {1, 2, true}, record));
         // Names, gender and physique are committed; the skills and scores are as they were.
         QCOMPARE(record.ForenameCount, uint8_t(2));
         QCOMPARE(record.FullName.Str(), "Anna Anna Smith"s);
@@ -436,19 +438,12 @@ private slots:
         const TNameDatabase db(SourceFixture("db"), messages);
         TCharacter record = Earlier();
         const uint32_t state = RandomTesting::State();
-        if (problem.empty()) {
-            GenerateCharacter(db, limits, {gender, 1, true}, record);
+        QCOMPARE(GenerateCharacter(db, limits, {gender, 1, true}, record).value_or(""), problem);
+        if (problem.empty())
             return;
-        }
-        try {
-            GenerateCharacter(db, limits, {gender, 1, true}, record);
-            QFAIL("no error");
-        } catch (const ETessarinError& e) {
-            QCOMPARE(std::string(e.what()), problem);
-        }
         QVERIFY(Bytes(record) == Bytes(Earlier()));
         QCOMPARE(RandomTesting::State(), state);
-        GenerateCharacter(db, limits, {gender, 1, false}, record);
+        QVERIFY(!GenerateCharacter(db, limits, {gender, 1, false}, record));
         QCOMPARE(record.ForenameCount, uint8_t(1));
     }
 

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "Errors.h"
+#include "Files.h"
 #include "Fixture.h"
-#include "ListFile.h"
 #include "ListText.h"
 #include "NameDatabase.h"
 #include "Random.h"
@@ -66,23 +66,14 @@ std::vector<uint32_t> StatesDrawingEach(int32_t k, int drawsBefore = 0)
     return states;
 }
 
-TNameSlot SlotOf(const std::string& name, const std::string& origin, const std::string& meaning)
+TNameEntry SlotOf(const std::string& name, const std::string& origin, const std::string& meaning)
 {
-    TNameSlot slot{};
-    slot.Name = name;
-    slot.Origin = origin;
-    slot.Meaning = meaning;
-    return slot;
+    return {name, origin, meaning};
 }
 
-std::string Show(const TNameSlot& slot)
+std::string Show(const TNameEntry& slot)
 {
-    return slot.Name.Str() + "/" + slot.Origin.Str() + "/" + slot.Meaning.Str();
-}
-
-bool SameBytes(const TNameSlot& a, const TNameSlot& b)
-{
-    return std::memcmp(&a, &b, sizeof(TNameSlot)) == 0;
+    return slot.Name + "/" + slot.Origin + "/" + slot.Meaning;
 }
 
 // The lines of a file of many lines with empty ones between, long enough to span several of the
@@ -108,12 +99,12 @@ class TestNameDatabase : public QObject
     {
         TRecordingMessages messages;
         const TNameDatabase db(dir.Dir(), messages);
-        TNameSlot slot = SlotOf("Old", "Old", "Old");
+        TNameEntry slot = SlotOf("Old", "Old", "Old");
         switch (picker) {
         case FirstNamePicker:
             RandomTesting::SetState(state);
             db.PickFirstName("Male_", slot);
-            return slot.Name.Str() + "/" + slot.Meaning.Str();
+            return slot.Name + "/" + slot.Meaning;
         case SurnamePicker:
             RandomTesting::SetState(~state);
             RandomTesting::SetClock([state] { return state; });
@@ -121,7 +112,7 @@ class TestNameDatabase : public QObject
             return Show(slot);
         case ValueLinePicker:
             RandomTesting::SetState(state);
-            return TNameDatabase::PickRandomLine(dir.Path(FileOf(picker)));
+            return db.PickRandomLine(FileOf(picker));
         }
         return {};
     }
@@ -208,11 +199,11 @@ private slots:
         const TNameDatabase db(dir.Dir(), messages);
         const std::vector<uint32_t> states = StatesDrawingEach(static_cast<int32_t>(expected.size()), 1);
         for (size_t i = 0; i < expected.size(); ++i) {
-            TNameSlot slot{};
+            TNameEntry slot;
             RandomTesting::SetState(states[i]);
             db.PickFirstName("Female_", slot);
-            QCOMPARE(slot.Name.Str(), expected[i]);
-            QCOMPARE(slot.Meaning.Str(), "Gift"s);
+            QCOMPARE(slot.Name, expected[i]);
+            QCOMPARE(slot.Meaning, "Gift"s);
             QCOMPARE(RandomTesting::State(), StateAfterDraws(states[i], 2));
         }
     }
@@ -224,17 +215,19 @@ private slots:
         TRecordingMessages messages;
         const TNameDatabase db(dir.Dir(), messages);
         RandomTesting::SetClock([] { return 4242u; });
-        TNameSlot first{};
-        TNameSlot second{};
+        TNameEntry first;
+        TNameEntry second;
         RandomTesting::SetState(1);
         db.PickSurname(first);
         RandomTesting::SetState(2);
         db.PickSurname(second);
-        QVERIFY(SameBytes(first, second));
+        QVERIFY(first == second);
 
+        // Also when the file is missing (a later command finds it gone).
         dir.Remove("LastNames.dat");
+        const TNameDatabase later(dir.Dir(), messages);
         RandomTesting::SetState(3);
-        db.PickSurname(first);
+        later.PickSurname(first);
         QCOMPARE(RandomTesting::State(), 4242u);
     }
 
@@ -324,7 +317,7 @@ private slots:
         dir.Write("Male_Names.dat", bytes);
         TRecordingMessages messages;
         const TNameDatabase db(dir.Dir(), messages);
-        TNameSlot slot = SlotOf("Old", "Origin", "Kept");
+        TNameEntry slot = SlotOf("Old", "Origin", "Kept");
         RandomTesting::SetState(7);
         db.FindFirstName(key, "Male_", slot);
         QCOMPARE(Show(slot), name + "/Origin/" + meaning);
@@ -373,7 +366,7 @@ private slots:
         dir.Write("LastNames.dat", bytes);
         TRecordingMessages messages;
         const TNameDatabase db(dir.Dir(), messages);
-        TNameSlot slot = SlotOf("Old", "Old", "Old");
+        TNameEntry slot = SlotOf("Old", "Old", "Old");
         db.FindSurname(key, slot);
         QCOMPARE(Show(slot), expected);
         QVERIFY(messages.Shown.empty());
@@ -424,7 +417,7 @@ private slots:
         dir.Write(picker == -1 ? "LastNames.dat" : FileOf(TPicker(picker)), bytes);
         TRecordingMessages messages;
         const TNameDatabase db(dir.Dir(), messages);
-        TNameSlot slot = SlotOf("Old", "Old", "Old");
+        TNameEntry slot = SlotOf("Old", "Old", "Old");
         RandomTesting::SetClock([] { return 99u; });
         try {
             if (picker == FirstNamePicker)
@@ -444,19 +437,21 @@ private slots:
     void emptyValueFileGivesEmptyText()
     {
         const TFixtureDir dir;
-        const std::string path = dir.Write("Nose.dat", "\r\n\r\n");
+        TRecordingMessages messages;
+        dir.Write("Nose.dat", "\r\n\r\n");
         RandomTesting::SetState(5);
-        QCOMPARE(TNameDatabase::PickRandomLine(path), ""s);
+        QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine("Nose.dat"), ""s);
         QCOMPARE(RandomTesting::State(), StateAfterDraws(5, 1));
         dir.Write("Nose.dat", "");
-        QCOMPARE(TNameDatabase::PickRandomLine(path), ""s);
+        QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine("Nose.dat"), ""s);
     }
 
     void missingValueFileGivesEmptyTextWithoutDraw()
     {
         const TFixtureDir dir;
+        TRecordingMessages messages;
         RandomTesting::SetState(5);
-        QCOMPARE(TNameDatabase::PickRandomLine(dir.Path("Male_Nose.dat")), ""s);
+        QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine("Male_Nose.dat"), ""s);
         QCOMPARE(RandomTesting::State(), 5u);
     }
 
@@ -487,10 +482,8 @@ private slots:
         }
         TRecordingMessages messages;
         const TNameDatabase db(dir.Dir(), messages);
-        TNameSlot slot = SlotOf("Old", "Old", "Old");
-        slot.Numerology = "Reading";
-        slot.Initial = 'O';
-        const TNameSlot before = slot;
+        TNameEntry slot = SlotOf("Old", "Old", "Old");
+        const TNameEntry before = slot;
         for (int call = 0; call < 2; ++call) {
             switch (routine) {
             case 0:
@@ -508,16 +501,21 @@ private slots:
             }
         }
         QCOMPARE(messages.Shown, (TLines{message, message}));
-        QVERIFY(SameBytes(slot, before));
+        QVERIFY(slot == before);
     }
 
-    void listsAreReadAfreshEachCall()
+    // A database object serves one command: it reads each file once, and the next command's
+    // reads the files afresh.
+    void listsAreReadOncePerCommand()
     {
         const TFixtureDir dir;
-        const std::string path = dir.Write("Skills.dat", "Archery\n");
-        QCOMPARE(TNameDatabase::PickRandomLine(path), "Archery"s);
+        dir.Write("Skills.dat", "Archery\n");
+        TRecordingMessages messages;
+        const TNameDatabase command(dir.Dir(), messages);
+        QCOMPARE(command.PickRandomLine("Skills.dat"), "Archery"s);
         dir.Write("Skills.dat", "Fencing\n");
-        QCOMPARE(TNameDatabase::PickRandomLine(path), "Fencing"s);
+        QCOMPARE(command.PickRandomLine("Skills.dat"), "Archery"s);
+        QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine("Skills.dat"), "Fencing"s);
     }
 
     void lineScannersAgreeWithTheLineRules_data()
@@ -587,7 +585,7 @@ private slots:
         }
         TRecordingMessages messages;
         const TNameDatabase db(dir.Dir(), messages);
-        TNameSlot slot{};
+        TNameEntry slot;
         QVERIFY_THROWS_EXCEPTION(EFOpenError, db.FindSurname("Smith", slot));
         QVERIFY_THROWS_EXCEPTION(EFOpenError, db.PickSurname(slot));
         QVERIFY(messages.Shown.empty());

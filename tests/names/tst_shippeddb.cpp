@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "ListFile.h"
+#include "Files.h"
 #include "Numerology.h"
 #include "ProfileIni.h"
 #include "RecordingMessages.h"

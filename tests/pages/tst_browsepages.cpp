@@ -79,7 +79,7 @@ private slots:
         db.Write("Numerology.ini", NumerologyTestIni);
         db.Write(file, content);
         TRecordingMessages messages;
-        const auto page = BuildBrowsePage(TBrowseList(list), db.Dir(), messages);
+        const auto page = BuildBrowsePage(TBrowseList(list), TNameDatabase(db.Dir(), messages));
         QVERIFY(page.has_value());
         QCOMPARE(*page, expected);
         QVERIFY(messages.Shown.empty());
@@ -92,7 +92,7 @@ private slots:
         // 255 J's are worth 255 -> 12 -> 3; the 256th character (an A, worth 4) is cut off.
         db.Write("Male_Names.dat", std::string(255, 'J') + "A|" + std::string(300, 'm') + "\n");
         TRecordingMessages messages;
-        const TPage page = *BuildBrowsePage(TBrowseList::Male, db.Dir(), messages);
+        const TPage page = *BuildBrowsePage(TBrowseList::Male, TNameDatabase(db.Dir(), messages));
         QCOMPARE(page[4], "<TR><TD>" + std::string(255, 'J') + "</TD><TD>" + std::string(255, 'm') +
                               "</TD><TD>r3</TD></TR>");
     }
@@ -103,9 +103,9 @@ private slots:
         db.Write("Numerology.ini", NumerologyTestIni);
         db.Write("Female_Names.dat", "Anna|grace\n");
         TRecordingMessages messages;
-        QVERIFY(!BuildBrowsePage(TBrowseList::Male, db.Dir(), messages).has_value());
-        QVERIFY(!BuildBrowsePage(TBrowseList::Surnames, db.Dir(), messages).has_value());
-        QVERIFY(BuildBrowsePage(TBrowseList::Female, db.Dir(), messages).has_value());
+        QVERIFY(!BuildBrowsePage(TBrowseList::Male, TNameDatabase(db.Dir(), messages)).has_value());
+        QVERIFY(!BuildBrowsePage(TBrowseList::Surnames, TNameDatabase(db.Dir(), messages)).has_value());
+        QVERIFY(BuildBrowsePage(TBrowseList::Female, TNameDatabase(db.Dir(), messages)).has_value());
         QVERIFY(messages.Shown.empty());
     }
 
@@ -123,7 +123,7 @@ private slots:
         db.Write("LastNames.dat", "Jab|English|gift\n" + line + "\n");
         TRecordingMessages messages;
         try {
-            BuildBrowsePage(TBrowseList::Surnames, db.Dir(), messages);
+            BuildBrowsePage(TBrowseList::Surnames, TNameDatabase(db.Dir(), messages));
             QFAIL("no error");
         } catch (const EStringListError& e) {
             QCOMPARE(std::string(e.what()), "List index out of bounds (2)"s);
@@ -137,7 +137,7 @@ private slots:
         TRecordingMessages shown;
         TCommandMessages messages(shown);
         messages.BeginCommand();
-        const TPage page = *BuildBrowsePage(TBrowseList::Male, db.Dir(), messages);
+        const TPage page = *BuildBrowsePage(TBrowseList::Male, TNameDatabase(db.Dir(), messages));
         QCOMPARE(shown.Shown, std::vector<std::string>{"ERROR"});
         QCOMPARE(page[4], "<TR><TD>Jab</TD><TD>gift</TD><TD></TD></TR>"s);
         QCOMPARE(page.size(), size_t(9));

@@ -62,7 +62,7 @@ private slots:
         TFixtureDir db;
         db.Write("Numerology.ini", NumerologyTestIni);
         TRecordingMessages messages;
-        QCOMPARE(BuildNumerologyPage(text, db.Dir(), messages), expected);
+        QCOMPARE(BuildNumerologyPage(text, TNameDatabase(db.Dir(), messages)), expected);
         QVERIFY(messages.Shown.empty());
     }
 
@@ -72,7 +72,7 @@ private slots:
         TRecordingMessages shown;
         TCommandMessages messages(shown);
         messages.BeginCommand();
-        QCOMPARE(BuildNumerologyPage("Tab Kat", db.Dir(), messages),
+        QCOMPARE(BuildNumerologyPage("Tab Kat", TNameDatabase(db.Dir(), messages)),
                  NumerologyPage("Tab Kat", "", {WordLine("Tab", ""), WordLine("Kat", "")}));
         QCOMPARE(shown.Shown, std::vector<std::string>{"ERROR"});
     }

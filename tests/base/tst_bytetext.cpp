@@ -1,13 +1,12 @@
 #include <QTest>
 
-#include "Page.h"
-#include "PageText.h"
+#include "ByteText.h"
 
 using namespace std::string_literals;
 
 Q_DECLARE_METATYPE(std::string)
 
-class TestPageText : public QObject
+class TestByteText : public QObject
 {
     Q_OBJECT
 
@@ -29,27 +28,18 @@ private slots:
     {
         QFETCH(std::string, bytes);
         QFETCH(QString, text);
-        QCOMPARE(DecodePageBytes(bytes), text);
+        QCOMPARE(DecodeBytes(bytes), text);
     }
 
-    void escaping_data()
+    // The same decoding, as UTF-8 bytes for programs that write text out.
+    void toUtf8_data() { decoding_data(); }
+    void toUtf8()
     {
-        QTest::addColumn<std::string>("text");
-        QTest::addColumn<std::string>("escaped");
-        QTest::newRow("markup") << "<script>alert(\"x\")</script>"s
-                                << "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"s;
-        QTest::newRow("ampersand first") << "&lt;"s
-                                         << "&amp;lt;"s;
-        QTest::newRow("plain and 8-bit bytes kept") << "O'Brien \xE9"s
-                                                    << "O'Brien \xE9"s;
-    }
-    void escaping()
-    {
-        QFETCH(std::string, text);
-        QFETCH(std::string, escaped);
-        QCOMPARE(HtmlEscape(text), escaped);
+        QFETCH(std::string, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(ToUtf8(bytes), text.toStdString());
     }
 };
 
-QTEST_GUILESS_MAIN(TestPageText)
-#include "tst_pagetext.moc"
+QTEST_GUILESS_MAIN(TestByteText)
+#include "tst_bytetext.moc"

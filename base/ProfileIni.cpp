@@ -1,5 +1,5 @@
 #include "ProfileIni.h"
-#include "ListFile.h"
+#include "Files.h"
 #include "uStrTools.h"
 
 #include <QFile>

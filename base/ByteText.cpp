@@ -1,4 +1,4 @@
-#include "PageText.h"
+#include "ByteText.h"
 #include "Utf8.h"
 
 namespace {
@@ -14,7 +14,7 @@ QChar Cp1252(unsigned char byte)
 }
 } // namespace
 
-QString DecodePageBytes(std::string_view bytes)
+QString DecodeBytes(std::string_view bytes)
 {
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
@@ -35,4 +35,12 @@ QString DecodePageBytes(std::string_view bytes)
     }
     flushRun(i);
     return text;
+}
+
+std::string ToUtf8(std::string_view bytes)
+{
+    // Most database texts are ASCII or UTF-8 already.
+    if (IsValidUtf8(bytes))
+        return std::string(bytes);
+    return DecodeBytes(bytes).toStdString();
 }

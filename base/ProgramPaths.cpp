@@ -1,5 +1,9 @@
 #include "ProgramPaths.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 #ifdef _WIN32
 constexpr char PathDelim = '\\';
@@ -12,6 +16,13 @@ bool IsSeparator(char c)
     return c == '/' || c == '\\';
 }
 } // namespace
+
+std::string ProgramFilePath()
+{
+    const QFileInfo info(QCoreApplication::applicationFilePath());
+    const QString resolved = info.canonicalFilePath();
+    return QFile::encodeName(resolved.isEmpty() ? info.absoluteFilePath() : resolved).toStdString();
+}
 
 std::string DataDirFor(const std::string& programPath)
 {
@@ -39,4 +50,9 @@ std::string SettingsFileFor(const std::string& programPath)
 std::string PageFileFor(const std::string& programPath)
 {
     return ChangeFileExt(programPath, ".html");
+}
+
+std::string ExtractFileName(const std::string& path)
+{
+    return path.substr(path.find_last_of("/\\") + 1); // npos + 1 == 0
 }

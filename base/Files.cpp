@@ -1,0 +1,187 @@
+#include "Files.h"
+#include "Errors.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+QString NativeName(const std::string& path)
+{
+    return QFile::decodeName(path.c_str());
+}
+
+std::filesystem::path FileSystemPath(const QString& name)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(name.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+#endif
+}
+
+bool SyncToDisk(QFile& file)
+{
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+// A new file beside the target, removed unless it was renamed into place. Its name is new to the
+// folder (created exclusively, so no file or link of that name is followed); the process id and a
+// count keep writers apart.
+class TTemporaryFile
+{
+public:
+    TTemporaryFile(const std::string& path, const QString& target)
+    {
+        static std::atomic<unsigned> next{0};
+        const QString stem = target + "." + QString::number(QCoreApplication::applicationPid()) + ".";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            FFile.setFileName(stem + QString::number(next++) + ".new");
+            if (FFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+                return;
+            if (!FFile.exists())
+                break;
+        }
+        throw EFCreateError(path, FFile.errorString().toStdString());
+    }
+    ~TTemporaryFile()
+    {
+        if (!FKept) {
+            FFile.close();
+            FFile.remove();
+        }
+    }
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+    QFile& File() { return FFile; }
+    void Keep() { FKept = true; }
+
+private:
+    QFile FFile;
+    bool FKept = false;
+};
+} // namespace
+
+bool FileExists(const std::string& path)
+{
+    const QFileInfo info(NativeName(path));
+    return info.exists() && !info.isDir();
+}
+
+std::string ReadFileBytes(const std::string& path)
+{
+    QFile file(NativeName(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw EFOpenError(path, file.errorString().toStdString());
+    // Read straight into the result: list files can be megabytes.
+    std::string bytes;
+    const qint64 size = file.size();
+    if (size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        const qint64 got = file.read(bytes.data(), size);
+        if (got < 0)
+            throw EFOpenError(path, file.errorString().toStdString());
+        bytes.resize(static_cast<size_t>(got));
+    }
+    // Files that report no size (or grew) are read to their end.
+    char chunk[65536];
+    for (qint64 got; (got = file.read(chunk, sizeof chunk)) > 0;)
+        bytes.append(chunk, static_cast<size_t>(got));
+    if (file.error() != QFileDevice::NoError)
+        throw EFOpenError(path, file.errorString().toStdString());
+    return bytes;
+}
+
+std::optional<std::string> ReadFileIfExists(const std::string& path)
+{
+    try {
+        return ReadFileBytes(path);
+    } catch (const EFOpenError&) {
+        if (!FileExists(path))
+            return std::nullopt;
+        throw;
+    }
+}
+
+bool IsReadOnlyFile(const std::string& path)
+{
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const QFileInfo info(NativeName(path));
+    return info.exists() && !info.isDir() && (!info.isWritable() || !(info.permissions() & anyWrite));
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes, TDurability durability)
+{
+    if (IsReadOnlyFile(path))
+        throw EFCreateError(path, "The existing file is read-only.");
+    const QString name = NativeName(path);
+    const QFileInfo target(name);
+    TTemporaryFile temporary(path, name);
+    QFile& file = temporary.File();
+    // Unbuffered, so that a write that fails (full disk) is seen here rather than lost in a flush.
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(bytes.data(), size) != size)
+        throw EFCreateError(path, file.errorString().toStdString());
+    if (durability == TDurability::Synced && !SyncToDisk(file))
+        throw EFCreateError(path, std::strerror(errno));
+    file.close();
+    if (target.exists())
+        file.setPermissions(target.permissions());
+    std::error_code error;
+    std::filesystem::rename(FileSystemPath(file.fileName()), FileSystemPath(name), error);
+    if (error)
+        throw EFCreateError(path, error.message());
+    temporary.Keep();
+}
+
+std::vector<std::string> SplitLines(std::string_view text)
+{
+    const size_t nul = text.find('\0');
+    if (nul != std::string_view::npos)
+        text = text.substr(0, nul);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        lines.emplace_back(text.substr(start, i - start));
+        ++i;
+        if (c == '\r' && i < text.size() && text[i] == '\n')
+            ++i;
+        start = i;
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::vector<std::string> LoadLines(const std::string& path)
+{
+    return SplitLines(ReadFileBytes(path));
+}
+
+bool RemoveFile(const std::string& path)
+{
+    return QFile::remove(NativeName(path));
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// File names in the core are bytes in the system's 8-bit encoding.
+bool FileExists(const std::string& path);
+
+// The whole file as bytes; throws EFOpenError when it exists but cannot be read.
+std::string ReadFileBytes(const std::string& path);
+
+// The whole file, or nothing when there is no such file; throws EFOpenError when it exists but
+// cannot be read. Opening first spares the existence test on every call that finds its file.
+std::optional<std::string> ReadFileIfExists(const std::string& path);
+
+// A file whose write bits are all clear, or that we may not write, is read-only: it refuses to be
+// replaced as it would refuse a direct write, though a rename would replace it (the rename needs
+// only a writable folder, and root may write anything).
+bool IsReadOnlyFile(const std::string& path);
+
+enum class TDurability
+{
+    Scratch, // never seen half written, but may be lost in a power cut
+    Synced   // on disk before it replaces the old file
+};
+
+// Replaces path with bytes: a new file in the same folder, written whole and checked (a full disk
+// is seen here), synced when asked, then renamed into place keeping the old file's permissions.
+// Throws EFCreateError with the reason, leaving any earlier file intact and no temporary file
+// behind; a read-only target is refused.
+void WriteFileAtomically(const std::string& path, std::string_view bytes, TDurability durability);
+
+// Lines of a text: CR, LF and CR LF each end a line, a final break adds no empty line,
+// and a NUL byte ends the text.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// ReadFileBytes then SplitLines.
+std::vector<std::string> LoadLines(const std::string& path);
+
+// Deletes the file; false when it is not there or cannot be deleted.
+bool RemoveFile(const std::string& path);
