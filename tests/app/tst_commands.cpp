@@ -20,7 +20,6 @@
 #include "Random.h"
 #include "SettingsSandbox.h"
 #include "SpinEdit.h"
-#include "TestTable.h"
 #include "uTessarin.h"
 
 using namespace std::string_literals;
@@ -28,21 +27,6 @@ using namespace std::string_literals;
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
-
-// One-line lists, so every draw is known.
-void WriteDatabase(const TFixtureDir& db)
-{
-    db.Write("Numerology.ini", NumerologyTestIni);
-    db.Write("Male_Names.dat", "John|God is gracious\n");
-    db.Write("Female_Names.dat", "Anna|grace\n");
-    db.Write("Names.dat", "Robin|bright fame\n");
-    db.Write("LastNames.dat", "SMITH|English|metalworker\n");
-    db.Write("Skills.dat", "Archery\n");
-    for (const char* prefix : {"Male_", "Female_", ""})
-        for (const char* trait : {"EyeColor", "FaceShape", "HairColor", "Mouth", "Nose"})
-            db.Write(prefix + std::string(trait) + ".dat", prefix + std::string(trait) + " value\n");
-}
-
 std::string PageFile()
 {
     return PageFileFor(ProgramFilePath());
@@ -87,7 +71,7 @@ private slots:
         TSettingsSandbox::Clear();
         QFile::remove(QFile::decodeName(PageFile().c_str()));
         FDb = std::make_unique<TFixtureDir>();
-        WriteDatabase(*FDb);
+        WriteOneLineDatabase(*FDb);
         RandomTesting::SetClock([] { return 1234u; });
         MakeWindow();
     }

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TestTable.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -40,4 +41,17 @@ std::string ReadAll(const std::string& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll().toStdString();
+}
+
+void WriteOneLineDatabase(const TFixtureDir& db)
+{
+    db.Write("Numerology.ini", NumerologyTestIni);
+    db.Write("Male_Names.dat", "John|God is gracious\n");
+    db.Write("Female_Names.dat", "Anna|grace\n");
+    db.Write("Names.dat", "Robin|bright fame\n");
+    db.Write("LastNames.dat", "SMITH|English|metalworker\n");
+    db.Write("Skills.dat", "Archery\n");
+    for (const char* prefix : {"Male_", "Female_", ""})
+        for (const char* trait : {"EyeColor", "FaceShape", "HairColor", "Mouth", "Nose"})
+            db.Write(prefix + std::string(trait) + ".dat", prefix + std::string(trait) + " value\n");
 }

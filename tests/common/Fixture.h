@@ -20,3 +20,8 @@ private:
 };
 
 std::string ReadAll(const std::string& path);
+
+// A database of one-line lists, so every draw is known: John, Anna and Robin for the three
+// genders, SMITH for the surname, Archery for the skills, "<prefix><trait> value" for each trait,
+// and the test numerology table.
+void WriteOneLineDatabase(const TFixtureDir& db);

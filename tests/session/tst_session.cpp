@@ -9,27 +9,12 @@
 #include "Random.h"
 #include "RecordingMessages.h"
 #include "Session.h"
-#include "TestTable.h"
 
 using namespace std::string_literals;
 
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
-// One-line lists, so every draw is known.
-void WriteDatabase(const TFixtureDir& db)
-{
-    db.Write("Numerology.ini", NumerologyTestIni);
-    db.Write("Male_Names.dat", "John|God is gracious\n");
-    db.Write("Female_Names.dat", "Anna|grace\n");
-    db.Write("Names.dat", "Robin|bright fame\n");
-    db.Write("LastNames.dat", "SMITH|English|metalworker\n");
-    db.Write("Skills.dat", "Archery\n");
-    for (const char* prefix : {"Male_", "Female_", ""})
-        for (const char* trait : {"EyeColor", "FaceShape", "HairColor", "Mouth", "Nose"})
-            db.Write(prefix + std::string(trait) + ".dat", prefix + std::string(trait) + " value\n");
-}
-
 std::string RecordBytes(const TCharacter& record)
 {
     return std::string(reinterpret_cast<const char*>(&record), sizeof record);
@@ -69,7 +54,7 @@ private slots:
     {
         FDb = std::make_unique<TFixtureDir>();
         FRun = std::make_unique<TFixtureDir>();
-        WriteDatabase(*FDb);
+        WriteOneLineDatabase(*FDb);
         FShown.Shown.clear();
         RandomTesting::SetClock([] { return 1234u; });
         Start();
