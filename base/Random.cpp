@@ -4,7 +4,7 @@
 
 namespace {
 uint32_t g_state = 0;
-std::function<uint32_t()> g_clock;
+std::function<uint32_t()> g_source;
 
 uint32_t MillisecondsSinceUtcMidnight()
 {
@@ -23,22 +23,20 @@ int32_t Random(int32_t n)
 
 void Randomize()
 {
-    g_state = g_clock ? g_clock() : MillisecondsSinceUtcMidnight();
+    g_state = g_source ? g_source() : MillisecondsSinceUtcMidnight();
 }
 
-namespace RandomTesting {
-uint32_t State()
+uint32_t RandomState()
 {
     return g_state;
 }
 
-void SetState(uint32_t state)
+void SetRandomState(uint32_t state)
 {
     g_state = state;
 }
 
-void SetClock(std::function<uint32_t()> clock)
+void SetRandomizeSource(std::function<uint32_t()> source)
 {
-    g_clock = std::move(clock);
+    g_source = std::move(source);
 }
-} // namespace RandomTesting

@@ -1,6 +1,8 @@
 #include "uStrTools.h"
 #include "Errors.h"
 
+#include <algorithm>
+
 namespace {
 TCharSet MakeWordDelims()
 {
@@ -60,6 +62,12 @@ bool SameText(std::string_view a, std::string_view b)
         if (UpCaseChar(a[i]) != UpCaseChar(b[i]))
             return false;
     return true;
+}
+
+bool ContainsText(std::string_view text, std::string_view part)
+{
+    const auto same = [](char a, char b) { return LowCaseChar(a) == LowCaseChar(b); };
+    return std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end();
 }
 
 std::string TrimLeftSet(std::string_view text, const TCharSet& set)

@@ -43,6 +43,8 @@ std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 // Equal texts when ASCII letters are compared without regard to case.
 bool SameText(std::string_view a, std::string_view b);
+// Whether part stands in text, ASCII letters compared without regard to case; an empty part does.
+bool ContainsText(std::string_view text, std::string_view part);
 
 std::string TrimLeftSet(std::string_view text, const TCharSet& set);
 std::string TrimRightSet(std::string_view text, const TCharSet& set);

@@ -115,7 +115,7 @@ void BM_GetNumerology(benchmark::State& state)
 void BM_PickFirstName(benchmark::State& state)
 {
     TNoMessages messages;
-    RandomTesting::SetState(1);
+    SetRandomState(1);
     TNameEntry entry;
     for (auto _ : state) {
         TNameDatabase(Database().DataDir(), messages).PickFirstName("Male_", entry);
@@ -128,7 +128,7 @@ void BM_PickFirstNameInCommand(benchmark::State& state)
 {
     TNoMessages messages;
     const TNameDatabase db(Database().DataDir(), messages);
-    RandomTesting::SetState(1);
+    SetRandomState(1);
     TNameEntry entry;
     for (auto _ : state) {
         db.PickFirstName("Male_", entry);
@@ -139,7 +139,7 @@ void BM_PickFirstNameInCommand(benchmark::State& state)
 void BM_PickRandomLine(benchmark::State& state)
 {
     TNoMessages messages;
-    RandomTesting::SetState(1);
+    SetRandomState(1);
     for (auto _ : state)
         benchmark::DoNotOptimize(TNameDatabase(Database().DataDir(), messages).PickRandomLine("Skills.dat"));
 }

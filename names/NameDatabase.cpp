@@ -5,6 +5,9 @@
 #include "Utf8.h"
 #include "uStrTools.h"
 
+#include <cstdint>
+#include <set>
+
 namespace {
 const char* const FirstNameError = "ERROR Getting First Name";
 const char* const SurnameError = "ERROR Getting Last Names";
@@ -27,14 +30,35 @@ std::string Kept(std::string_view text)
 
 // One draw over the non-empty lines only: an empty line is no entry to give, and every entry,
 // the last one included, is equally likely. A file without any fails like an empty list.
-std::string_view DrawLine(const TNonEmptyLines& lines)
+std::string_view DrawLine(const std::vector<std::string_view>& lines)
 {
-    const auto count = static_cast<int32_t>(lines.Count());
+    const auto count = static_cast<int32_t>(lines.size());
     const int32_t index = Random(count);
     if (index >= count)
         throw EStringListError(index);
-    return lines.Line(static_cast<size_t>(index));
+    return lines[static_cast<size_t>(index)];
 }
+
+// The label a first name's meaning ends with: "Germanic" of "old ruler (Germanic)".
+std::string_view MeaningLabel(std::string_view meaning)
+{
+    const size_t open = meaning.rfind('(');
+    if (open == std::string_view::npos)
+        return {};
+    const size_t close = meaning.find(')', open);
+    return meaning.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+}
+
+// Whether a line passes the origin filter: a surname's origin field, a first name's label.
+bool PassesOriginFilter(std::string_view line, TNameDatabase::TListKind kind, std::string_view filter)
+{
+    if (filter.empty() || kind == TNameDatabase::lkValues)
+        return true;
+    const TStringList fields = Fields(line, '|');
+    return ContainsText(kind == TNameDatabase::lkSurnames ? std::string_view(fields[1]) : MeaningLabel(fields[1]),
+                        filter);
+}
+
 
 // One of the spellings of a name such as Jon-John; empty pieces ("Jon--John") are never drawn.
 std::string DrawVariant(std::string_view name)
@@ -67,6 +91,32 @@ const TNonEmptyLines* TNameDatabase::List(const std::string& fileName) const
     return found->second ? &*found->second : nullptr;
 }
 
+const TNameDatabase::TDrawLines* TNameDatabase::DrawLines(const std::string& fileName, TListKind kind) const
+{
+    if (const auto found = FDrawLines.find(fileName); found != FDrawLines.end())
+        return &found->second;
+    const TNonEmptyLines* lines = List(fileName);
+    if (!lines)
+        return nullptr;
+    TDrawLines draw;
+    draw.reserve(lines->Count());
+    ForEachLine(lines->Text(), [&](std::string_view line) {
+        if (!line.empty() && PassesOriginFilter(line, kind, FOriginFilter))
+            draw.push_back(line);
+        return true;
+    });
+    return &FDrawLines.emplace(fileName, std::move(draw)).first->second;
+}
+
+const TNameDatabase::TDrawLines* TNameDatabase::NameLines(const std::string& fileName, TListKind kind,
+                                                          const char* missingMessage) const
+{
+    const TDrawLines* lines = DrawLines(fileName, kind);
+    if (!lines)
+        FMessages.ShowMessage(missingMessage);
+    return lines;
+}
+
 const TNonEmptyLines* TNameDatabase::NameList(const std::string& fileName, const char* missingMessage) const
 {
     const TNonEmptyLines* lines = List(fileName);
@@ -75,9 +125,86 @@ const TNonEmptyLines* TNameDatabase::NameList(const std::string& fileName, const
     return lines;
 }
 
+void TNameDatabase::SetOriginFilter(std::string text)
+{
+    FOriginFilter = std::move(text);
+    FDrawLines.clear();
+}
+
+std::optional<std::vector<TNameEntry>> TNameDatabase::Entries(const std::string& fileName, bool withOrigin) const
+{
+    const TNonEmptyLines* lines = List(fileName);
+    if (!lines)
+        return std::nullopt;
+    std::vector<TNameEntry> entries;
+    entries.reserve(lines->Count());
+    TStringList fields;
+    ForEachLine(lines->Text(), [&](std::string_view line) {
+        if (line.empty())
+            return true;
+        fields.Clear();
+        SplitString(fields, line, '|');
+        fields.Add({});
+        TNameEntry& entry = entries.emplace_back();
+        entry.Name = Kept(fields[0]);
+        if (withOrigin) {
+            entry.Origin = Kept(fields[1]);
+            entry.Meaning = Kept(fields[2]);
+        } else {
+            entry.Meaning = Kept(fields[1]);
+        }
+        return true;
+    });
+    return entries;
+}
+
+std::optional<size_t> TNameDatabase::FirstNameLineCount(const std::string& genderPrefix) const
+{
+    const TDrawLines* lines = DrawLines(genderPrefix + "Names.dat", lkFirstNames);
+    return lines ? std::optional(lines->size()) : std::nullopt;
+}
+
+std::optional<size_t> TNameDatabase::SurnameLineCount() const
+{
+    const TDrawLines* lines = DrawLines("LastNames.dat", lkSurnames);
+    return lines ? std::optional(lines->size()) : std::nullopt;
+}
+
+std::optional<size_t> TNameDatabase::DistinctFirstNames(const std::string& genderPrefix) const
+{
+    const TDrawLines* lines = DrawLines(genderPrefix + "Names.dat", lkFirstNames);
+    if (!lines)
+        return std::nullopt;
+    std::set<std::string, std::less<>> names;
+    for (std::string_view line : *lines) {
+        const std::string name = Kept(Fields(line, '|')[0]);
+        if (name.find('-') == std::string::npos) {
+            names.insert(name);
+            continue;
+        }
+        TStringList pieces;
+        SplitString(pieces, name, '-');
+        for (const std::string& piece : pieces.Items())
+            if (!piece.empty())
+                names.insert(piece);
+    }
+    return names.size();
+}
+
+std::optional<size_t> TNameDatabase::DistinctSurnames() const
+{
+    const TDrawLines* lines = DrawLines("LastNames.dat", lkSurnames);
+    if (!lines)
+        return std::nullopt;
+    std::set<std::string, std::less<>> names;
+    for (std::string_view line : *lines)
+        names.insert(ProperCaseLower(Kept(Fields(line, '|')[0])));
+    return names.size();
+}
+
 void TNameDatabase::PickFirstName(const std::string& genderPrefix, TNameEntry& entry) const
 {
-    const TNonEmptyLines* lines = NameList(genderPrefix + "Names.dat", FirstNameError);
+    const TDrawLines* lines = NameLines(genderPrefix + "Names.dat", lkFirstNames, FirstNameError);
     if (!lines)
         return;
     const TStringList fields = Fields(DrawLine(*lines), '|');
@@ -120,7 +247,7 @@ void TNameDatabase::FindFirstName(std::string_view name, const std::string& gend
 void TNameDatabase::PickSurname(TNameEntry& entry) const
 {
     Randomize();
-    const TNonEmptyLines* lines = NameList("LastNames.dat", SurnameError);
+    const TDrawLines* lines = NameLines("LastNames.dat", lkSurnames, SurnameError);
     if (!lines)
         return;
     const TStringList fields = Fields(DrawLine(*lines), '|');
@@ -150,10 +277,12 @@ void TNameDatabase::FindSurname(std::string_view name, TNameEntry& entry) const
 
 std::string TNameDatabase::PickRandomLine(const std::string& fileName) const
 {
-    const TNonEmptyLines* lines = List(fileName);
+    const TDrawLines* lines = DrawLines(fileName, lkValues);
     if (!lines)
         return {};
-    return std::string(lines->Line(static_cast<size_t>(Random(static_cast<int32_t>(lines->Count())))));
+    // A draw past the end (an empty file) gives an empty text.
+    const auto index = static_cast<size_t>(Random(static_cast<int32_t>(lines->size())));
+    return index < lines->size() ? std::string((*lines)[index]) : std::string();
 }
 
 std::string TNameDatabase::GetNumerology(std::string_view text) const

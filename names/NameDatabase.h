@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ListText.h"
 #include "Messages.h"
@@ -46,12 +47,43 @@ public:
 
     // A list file of the folder; null when there is no such file, EFOpenError when it cannot be read.
     const TNonEmptyLines* List(const std::string& fileName) const;
+    // The entries of a list file's non-empty lines: "name|meaning", or with origin
+    // "surname|origin|meaning"; nothing when the file is missing. A surname line without an origin
+    // throws EStringListError.
+    std::optional<std::vector<TNameEntry>> Entries(const std::string& fileName, bool withOrigin) const;
+
+    // From now on the pickers draw only surnames whose origin, and first names whose meaning's
+    // label in parentheses ("old ruler (Germanic)"), contain text, ASCII case ignored. Empty text
+    // draws from every line.
+    void SetOriginFilter(std::string text);
+    const std::string& OriginFilter() const { return FOriginFilter; }
+    // What the pickers can give, for checks before many draws: the lines they draw among, and the
+    // different names (every spelling of a first name; surnames as they are shown). Nothing when
+    // the file is missing.
+    std::optional<size_t> FirstNameLineCount(const std::string& genderPrefix) const;
+    std::optional<size_t> SurnameLineCount() const;
+    std::optional<size_t> DistinctFirstNames(const std::string& genderPrefix) const;
+    std::optional<size_t> DistinctSurnames() const;
+
+    // What a list file holds, for the origin filter.
+    enum TListKind
+    {
+        lkFirstNames,
+        lkSurnames,
+        lkValues // traits and skills: never filtered
+    };
 
 private:
+    // The lines a picker draws among: every non-empty line, or those the origin filter lets through.
+    using TDrawLines = std::vector<std::string_view>;
+    const TDrawLines* DrawLines(const std::string& fileName, TListKind kind) const;
+    const TDrawLines* NameLines(const std::string& fileName, TListKind kind, const char* missingMessage) const;
     const TNonEmptyLines* NameList(const std::string& fileName, const char* missingMessage) const;
 
     std::string FDataDir;
     IMessages& FMessages;
+    std::string FOriginFilter;
     mutable std::map<std::string, std::optional<TNonEmptyLines>, std::less<>> FLists;
+    mutable std::map<std::string, TDrawLines, std::less<>> FDrawLines;
     mutable std::optional<std::optional<TNumerologyTable>> FNumerology;
 };

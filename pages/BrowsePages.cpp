@@ -1,6 +1,5 @@
 #include "BrowsePages.h"
 #include "Utf8.h"
-#include "uStrTools.h"
 
 namespace {
 struct TBrowseKind
@@ -24,6 +23,10 @@ constexpr TBrowseKind BrowseKinds[] = {
      "<TR bgcolor=\"Silver\" align=\"center\"><TD width=10%><B>Name</B></TD><TD width=10%><B>Origin</B></TD>"
      "<TD><B>Meaning</B></TD><TD width=80%><B>Numerology</B></TD></TR>",
      true},
+    {"Names.dat", "<HTML><HEAD><TITLE>Browse Names</TITLE></HEAD>",
+     "<TR bgcolor=\"Silver\" align=\"center\"><TD width=10%><B>Name</B></TD><TD><B>Meaning</B></TD>"
+     "<TD width=80%><B>Numerology</B></TD></TR>",
+     false},
 };
 
 // A field as the row holds it: its first 255 characters.
@@ -38,33 +41,32 @@ std::string Cell(std::string_view text)
 }
 } // namespace
 
+const char* BrowseFileName(TBrowseList list)
+{
+    return BrowseKinds[static_cast<int>(list)].FileName;
+}
+
+bool BrowseHasOrigin(TBrowseList list)
+{
+    return BrowseKinds[static_cast<int>(list)].Surnames;
+}
+
 std::optional<TPage> BuildBrowsePage(TBrowseList list, const TNameDatabase& db)
 {
     const TBrowseKind& kind = BrowseKinds[static_cast<int>(list)];
-    const TNonEmptyLines* lines = db.List(kind.FileName);
-    if (!lines)
+    const auto entries = db.Entries(kind.FileName, kind.Surnames);
+    if (!entries)
         return std::nullopt;
 
     TPage page{kind.TitleLine, "<BODY>", "<TABLE border=1>", kind.HeaderRow};
-    page.reserve(lines->Count() + 6);
-    TStringList fields;
-    ForEachLine(lines->Text(), [&](std::string_view line) {
-        // An empty line is no entry.
-        if (line.empty())
-            return true;
-        SplitString(fields, line, '|');
-        fields.Add({});
-        const std::string_view name = Cut(fields[0]);
-        const std::string numerology = db.GetNumerology(name);
-        std::string row = "<TR>" + Cell(name);
+    page.reserve(entries->size() + 6);
+    for (const TNameEntry& entry : *entries) {
+        std::string row = "<TR>" + Cell(entry.Name);
         if (kind.Surnames)
-            row += Cell(Cut(fields[1])) + Cell(Cut(fields[2]));
-        else
-            row += Cell(Cut(fields[1]));
-        row += Cell(Cut(numerology)) + "</TR>";
+            row += Cell(entry.Origin);
+        row += Cell(entry.Meaning) + Cell(Cut(db.GetNumerology(entry.Name))) + "</TR>";
         page.push_back(std::move(row));
-        return true;
-    });
+    }
     page.push_back("</TABLE>");
     page.push_back("</BODY></HTML>");
     return page;

@@ -3,37 +3,40 @@
 #include "uStrTools.h"
 
 namespace {
-TPage NamePage(const TNameEntry& entry, const std::string& numerology, bool withOrigin)
+TPage NamePage(const TNameLookup& found, bool withOrigin)
 {
-    const std::string name = HtmlEscape(entry.Name);
+    const std::string name = HtmlEscape(found.Entry.Name);
     TPage page{"<HTML><HEAD><TITLE>Lookup For " + name + "</TITLE></HEAD><BODY>", "<BODY>",
                "<H1 align=\"center\">" + name + "</H1>"};
     if (withOrigin)
-        page.push_back("<P><B>Origin:</B>" + HtmlEscape(entry.Origin) + "</P>");
-    page.push_back("<P><B>Meaning:</B>" + HtmlEscape(entry.Meaning) + "</P>");
-    page.push_back("<P><B>Numerology:</B>" + HtmlEscape(numerology) + "</P>");
+        page.push_back("<P><B>Origin:</B>" + HtmlEscape(found.Entry.Origin) + "</P>");
+    page.push_back("<P><B>Meaning:</B>" + HtmlEscape(found.Entry.Meaning) + "</P>");
+    page.push_back("<P><B>Numerology:</B>" + HtmlEscape(found.Numerology) + "</P>");
     page.push_back("</BODY></HTML>");
     return page;
 }
 
-// Numerology of the name found, worked out also when nothing was found; then the page, if found.
-std::optional<TPage> FinishLookup(const TNameDatabase& db, const TNameEntry& entry, bool withOrigin)
+// Numerology of the name found, worked out also when nothing was found.
+std::optional<TNameLookup> FinishLookup(const TNameDatabase& db, TNameEntry entry)
 {
     std::string numerology = db.GetNumerology(entry.Name);
-    // Kept as a record keeps it.
     numerology.resize(FitPrefixLength(numerology, NameFieldWidth));
     if (entry.Name.empty())
         return std::nullopt;
-    return NamePage(entry, numerology, withOrigin);
+    return TNameLookup{std::move(entry), std::move(numerology)};
+}
+
+std::optional<TPage> PageOf(const std::optional<TNameLookup>& found, bool withOrigin)
+{
+    if (!found)
+        return std::nullopt;
+    return NamePage(*found, withOrigin);
 }
 } // namespace
 
-TPage BuildNumerologyPage(std::string_view text, const TNameDatabase& db)
+TNumerologyLookup LookUpNumerology(std::string_view text, const TNameDatabase& db)
 {
-    const std::string shown = HtmlEscape(text);
-    TPage page{"<HTML><HEAD><TITLE>Numerology For " + shown + "</TITLE></HEAD><BODY>", "<BODY>",
-               "<H1 align=\"center\">" + shown + "</H1>",
-               "<P align=\"center\"><I>" + HtmlEscape(db.GetNumerology(text)) + "</I></P>"};
+    TNumerologyLookup lookup{std::string(text), db.GetNumerology(text), {}};
     if (text.find(' ') != std::string_view::npos) {
         TStringList words;
         SplitString(words, text, ' ');
@@ -42,25 +45,47 @@ TPage BuildNumerologyPage(std::string_view text, const TNameDatabase& db)
             if (piece.empty())
                 continue;
             const std::string_view word = TrimControls(piece);
-            page.push_back("<P><B>" + HtmlEscape(word) + "</b> <I>" + HtmlEscape(db.GetNumerology(word)) +
-                           "</i></P>");
+            lookup.Words.emplace_back(word, db.GetNumerology(word));
         }
     }
+    return lookup;
+}
+
+TPage BuildNumerologyPage(std::string_view text, const TNameDatabase& db)
+{
+    const TNumerologyLookup lookup = LookUpNumerology(text, db);
+    const std::string shown = HtmlEscape(text);
+    TPage page{"<HTML><HEAD><TITLE>Numerology For " + shown + "</TITLE></HEAD><BODY>", "<BODY>",
+               "<H1 align=\"center\">" + shown + "</H1>",
+               "<P align=\"center\"><I>" + HtmlEscape(lookup.Numerology) + "</I></P>"};
+    for (const auto& [word, numerology] : lookup.Words)
+        page.push_back("<P><B>" + HtmlEscape(word) + "</b> <I>" + HtmlEscape(numerology) + "</i></P>");
     page.push_back("</BODY></HTML>");
     return page;
 }
 
-std::optional<TPage> BuildSurnameLookupPage(const TNameDatabase& db, std::string_view name)
+std::optional<TNameLookup> LookUpSurname(const TNameDatabase& db, std::string_view name)
 {
     TNameEntry entry;
     db.FindSurname(name, entry);
-    return FinishLookup(db, entry, true);
+    return FinishLookup(db, std::move(entry));
+}
+
+std::optional<TNameLookup> LookUpFirstName(const TNameDatabase& db, std::string_view name,
+                                           const std::string& genderPrefix)
+{
+    TNameEntry entry;
+    db.FindFirstName(name, genderPrefix, entry);
+    return FinishLookup(db, std::move(entry));
+}
+
+std::optional<TPage> BuildSurnameLookupPage(const TNameDatabase& db, std::string_view name)
+{
+    return PageOf(LookUpSurname(db, name), true);
 }
 
 std::optional<TPage> BuildFirstNameLookupPage(const TNameDatabase& db, std::string_view name,
                                               const std::string& genderPrefix)
 {
-    TNameEntry entry;
-    db.FindFirstName(name, genderPrefix, entry);
-    return FinishLookup(db, entry, false);
+    return PageOf(LookUpFirstName(db, name, genderPrefix), false);
 }

@@ -72,7 +72,7 @@ private slots:
         QFile::remove(QFile::decodeName(PageFile().c_str()));
         FDb = std::make_unique<TFixtureDir>();
         WriteOneLineDatabase(*FDb);
-        RandomTesting::SetClock([] { return 1234u; });
+        SetRandomizeSource([] { return 1234u; });
         MakeWindow();
     }
 
@@ -82,7 +82,7 @@ private slots:
             QVERIFY2(FUi->Leftovers().isEmpty(), qPrintable(FUi->Leftovers().join("; ")));
         FWindow.reset();
         FUi = nullptr;
-        RandomTesting::SetClock({});
+        SetRandomizeSource({});
         QFile::remove(QFile::decodeName(PageFile().c_str()));
         QDir().rmdir(QFile::decodeName(PageFile().c_str()));
     }

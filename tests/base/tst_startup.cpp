@@ -65,7 +65,7 @@ private slots:
     void randomStaysInBounds()
     {
         QFETCH(int, n);
-        RandomTesting::SetState(12345);
+        SetRandomState(12345);
         int low = n, high = -1;
         for (int i = 0; i < 5000; ++i) {
             const int r = Random(n);
@@ -82,25 +82,25 @@ private slots:
 
     void everyDrawAdvancesTheState()
     {
-        RandomTesting::SetState(0);
+        SetRandomState(0);
         Random(0);
-        QCOMPARE(RandomTesting::State(), 1u);
+        QCOMPARE(RandomState(), 1u);
         Random(5);
-        QCOMPARE(RandomTesting::State(), 134775814u);
+        QCOMPARE(RandomState(), 134775814u);
         // The draw is the high half of state * n.
-        RandomTesting::SetState(0xFFFFFFFFu / 134775813u);
-        const uint32_t next = RandomTesting::State() * 134775813u + 1u;
+        SetRandomState(0xFFFFFFFFu / 134775813u);
+        const uint32_t next = RandomState() * 134775813u + 1u;
         QCOMPARE(Random(100), int((uint64_t(next) * 100) >> 32));
     }
 
     void randomizeReadsTheClock()
     {
-        RandomTesting::SetClock([] { return 86399999u; });
+        SetRandomizeSource([] { return 86399999u; });
         Randomize();
-        QCOMPARE(RandomTesting::State(), 86399999u);
-        RandomTesting::SetClock({});
+        QCOMPARE(RandomState(), 86399999u);
+        SetRandomizeSource({});
         Randomize();
-        QVERIFY(RandomTesting::State() < 86400000u);
+        QVERIFY(RandomState() < 86400000u);
     }
 
     void limits_data()

@@ -91,10 +91,10 @@ class TestGenerator : public QObject
 private slots:
     void init()
     {
-        RandomTesting::SetState(GoldenState);
-        RandomTesting::SetClock([] { return GoldenClock; });
+        SetRandomState(GoldenState);
+        SetRandomizeSource([] { return GoldenClock; });
     }
-    void cleanup() { RandomTesting::SetClock({}); }
+    void cleanup() { SetRandomizeSource({}); }
 
     // One-line files make every pick known; the set state and clock fix the other draws.
     void goldenPages_data()
@@ -158,7 +158,7 @@ private slots:
         std::set<int> ages, feet, inches, levels, scores;
         std::set<std::string> skills;
         uint32_t clock = 0;
-        RandomTesting::SetClock([&clock] { return clock; });
+        SetRandomizeSource([&clock] { return clock; });
         TRecordingMessages messages;
         TCharacter record{};
         for (clock = 0; clock < 400; ++clock) {
@@ -291,7 +291,7 @@ private slots:
         db.Remove("LastNames.dat");
         db.Write("Male_Names.dat", "John-Paul|Two spellings\r\n");
         // This state draws John for the first forename and Paul for the second.
-        RandomTesting::SetState(5);
+        SetRandomState(5);
         TRecordingMessages messages;
         const TCharacter record = Go(db.Dir(), messages, {0, 2, false});
         QCOMPARE(Shown(messages), QStringList("ERROR Getting Last Names"));
@@ -437,12 +437,12 @@ private slots:
         TRecordingMessages messages;
         const TNameDatabase db(SourceFixture("db"), messages);
         TCharacter record = Earlier();
-        const uint32_t state = RandomTesting::State();
+        const uint32_t state = RandomState();
         QCOMPARE(GenerateCharacter(db, limits, {gender, 1, true}, record).value_or(""), problem);
         if (problem.empty())
             return;
         QVERIFY(Bytes(record) == Bytes(Earlier()));
-        QCOMPARE(RandomTesting::State(), state);
+        QCOMPARE(RandomState(), state);
         QVERIFY(!GenerateCharacter(db, limits, {gender, 1, false}, record));
         QCOMPARE(record.ForenameCount, uint8_t(1));
     }

@@ -43,12 +43,12 @@ const char* FileOf(TPicker picker)
 // Leaves the random state as it found it, so that it can sit beside State() in one comparison.
 uint32_t StateAfterDraws(uint32_t state, int draws)
 {
-    const uint32_t saved = RandomTesting::State();
-    RandomTesting::SetState(state);
+    const uint32_t saved = RandomState();
+    SetRandomState(state);
     for (int i = 0; i < draws; ++i)
         Random(1);
-    const uint32_t after = RandomTesting::State();
-    RandomTesting::SetState(saved);
+    const uint32_t after = RandomState();
+    SetRandomState(saved);
     return after;
 }
 
@@ -57,7 +57,7 @@ std::vector<uint32_t> StatesDrawingEach(int32_t k, int drawsBefore = 0)
 {
     std::map<int32_t, uint32_t> found;
     for (uint32_t state = 1; static_cast<int32_t>(found.size()) < k; ++state) {
-        RandomTesting::SetState(StateAfterDraws(state, drawsBefore));
+        SetRandomState(StateAfterDraws(state, drawsBefore));
         found.emplace(Random(k), state);
     }
     std::vector<uint32_t> states;
@@ -102,23 +102,23 @@ class TestNameDatabase : public QObject
         TNameEntry slot = SlotOf("Old", "Old", "Old");
         switch (picker) {
         case FirstNamePicker:
-            RandomTesting::SetState(state);
+            SetRandomState(state);
             db.PickFirstName("Male_", slot);
             return slot.Name + "/" + slot.Meaning;
         case SurnamePicker:
-            RandomTesting::SetState(~state);
-            RandomTesting::SetClock([state] { return state; });
+            SetRandomState(~state);
+            SetRandomizeSource([state] { return state; });
             db.PickSurname(slot);
             return Show(slot);
         case ValueLinePicker:
-            RandomTesting::SetState(state);
+            SetRandomState(state);
             return db.PickRandomLine(FileOf(picker));
         }
         return {};
     }
 
 private slots:
-    void cleanup() { RandomTesting::SetClock({}); }
+    void cleanup() { SetRandomizeSource({}); }
 
     void pickersDrawEachNonEmptyLineWithOneDraw_data()
     {
@@ -176,7 +176,7 @@ private slots:
         const std::vector<uint32_t> states = StatesDrawingEach(static_cast<int32_t>(expected.size()));
         for (size_t i = 0; i < expected.size(); ++i) {
             QCOMPARE(Pick(TPicker(picker), dir, states[i]), expected[i]);
-            QCOMPARE(RandomTesting::State(), StateAfterDraws(states[i], 1));
+            QCOMPARE(RandomState(), StateAfterDraws(states[i], 1));
         }
     }
 
@@ -200,11 +200,11 @@ private slots:
         const std::vector<uint32_t> states = StatesDrawingEach(static_cast<int32_t>(expected.size()), 1);
         for (size_t i = 0; i < expected.size(); ++i) {
             TNameEntry slot;
-            RandomTesting::SetState(states[i]);
+            SetRandomState(states[i]);
             db.PickFirstName("Female_", slot);
             QCOMPARE(slot.Name, expected[i]);
             QCOMPARE(slot.Meaning, "Gift"s);
-            QCOMPARE(RandomTesting::State(), StateAfterDraws(states[i], 2));
+            QCOMPARE(RandomState(), StateAfterDraws(states[i], 2));
         }
     }
 
@@ -214,21 +214,21 @@ private slots:
         dir.Write("LastNames.dat", "A|x|y\nB|x|y\nC|x|y\n");
         TRecordingMessages messages;
         const TNameDatabase db(dir.Dir(), messages);
-        RandomTesting::SetClock([] { return 4242u; });
+        SetRandomizeSource([] { return 4242u; });
         TNameEntry first;
         TNameEntry second;
-        RandomTesting::SetState(1);
+        SetRandomState(1);
         db.PickSurname(first);
-        RandomTesting::SetState(2);
+        SetRandomState(2);
         db.PickSurname(second);
         QVERIFY(first == second);
 
         // Also when the file is missing (a later command finds it gone).
         dir.Remove("LastNames.dat");
         const TNameDatabase later(dir.Dir(), messages);
-        RandomTesting::SetState(3);
+        SetRandomState(3);
         later.PickSurname(first);
-        QCOMPARE(RandomTesting::State(), 4242u);
+        QCOMPARE(RandomState(), 4242u);
     }
 
     void firstNameLookup_data()
@@ -318,10 +318,10 @@ private slots:
         TRecordingMessages messages;
         const TNameDatabase db(dir.Dir(), messages);
         TNameEntry slot = SlotOf("Old", "Origin", "Kept");
-        RandomTesting::SetState(7);
+        SetRandomState(7);
         db.FindFirstName(key, "Male_", slot);
         QCOMPARE(Show(slot), name + "/Origin/" + meaning);
-        QCOMPARE(RandomTesting::State(), 7u);
+        QCOMPARE(RandomState(), 7u);
         QVERIFY(messages.Shown.empty());
     }
 
@@ -418,7 +418,7 @@ private slots:
         TRecordingMessages messages;
         const TNameDatabase db(dir.Dir(), messages);
         TNameEntry slot = SlotOf("Old", "Old", "Old");
-        RandomTesting::SetClock([] { return 99u; });
+        SetRandomizeSource([] { return 99u; });
         try {
             if (picker == FirstNamePicker)
                 db.PickFirstName("Male_", slot);
@@ -439,9 +439,9 @@ private slots:
         const TFixtureDir dir;
         TRecordingMessages messages;
         dir.Write("Nose.dat", "\r\n\r\n");
-        RandomTesting::SetState(5);
+        SetRandomState(5);
         QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine("Nose.dat"), ""s);
-        QCOMPARE(RandomTesting::State(), StateAfterDraws(5, 1));
+        QCOMPARE(RandomState(), StateAfterDraws(5, 1));
         dir.Write("Nose.dat", "");
         QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine("Nose.dat"), ""s);
     }
@@ -450,9 +450,9 @@ private slots:
     {
         const TFixtureDir dir;
         TRecordingMessages messages;
-        RandomTesting::SetState(5);
+        SetRandomState(5);
         QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine("Male_Nose.dat"), ""s);
-        QCOMPARE(RandomTesting::State(), 5u);
+        QCOMPARE(RandomState(), 5u);
     }
 
     void missingNameFilesShowTheirMessage_data()

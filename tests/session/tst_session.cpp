@@ -56,14 +56,14 @@ private slots:
         FRun = std::make_unique<TFixtureDir>();
         WriteOneLineDatabase(*FDb);
         FShown.Shown.clear();
-        RandomTesting::SetClock([] { return 1234u; });
+        SetRandomizeSource([] { return 1234u; });
         Start();
     }
 
     void cleanup()
     {
         FSession.reset();
-        RandomTesting::SetClock({});
+        SetRandomizeSource({});
     }
 
     void goWritesTheSheetToThePageFile()
