@@ -1,5 +1,4 @@
 #include "Session.h"
-#include "CharacterFile.h"
 #include "CharacterSheet.h"
 #include "Files.h"
 #include "Generator.h"
@@ -42,7 +41,7 @@ std::string TSession::SettingsName() const
     return ExtractFileName(FSettingsFile);
 }
 
-const TNameDatabase& TSession::Database()
+TNameDatabase& TSession::Database()
 {
     if (!FDatabase)
         FDatabase.emplace(FDataDir, FMessages);
@@ -85,8 +84,13 @@ TShow TSession::NumerologyLookup(std::string_view text)
 
 TShow TSession::LoadCharacter(const std::string& path, const TSheetOptions& sheet)
 {
-    ::LoadCharacter(FCurrentCharacter, path, FMessages);
+    OpenCharacter(path);
     return ShowCharacter(sheet);
+}
+
+TLoadResult TSession::OpenCharacter(const std::string& path)
+{
+    return ::LoadCharacter(FCurrentCharacter, path, FMessages);
 }
 
 void TSession::SaveCharacter(const std::string& path) const

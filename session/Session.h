@@ -5,6 +5,7 @@
 
 #include "BrowsePages.h"
 #include "Character.h"
+#include "CharacterFile.h"
 #include "CommandMessages.h"
 #include "GenerationLimits.h"
 #include "Messages.h"
@@ -77,7 +78,7 @@ public:
     const TCharacter& CurrentCharacter() const { return FCurrentCharacter; }
     IMessages& Messages() { return FMessages; }
     // The database as the current command reads it.
-    const TNameDatabase& Database();
+    TNameDatabase& Database();
 
     // Draws a new character and shows its sheet; a message instead when the height limits admit
     // no height.
@@ -94,6 +95,8 @@ public:
     // Loads a character file into the current character and shows the sheet: the unchanged one
     // after a missing or refused file too.
     TShow LoadCharacter(const std::string& path, const TSheetOptions& sheet);
+    // Loads a character file into the current character; a refused file leaves it unchanged.
+    TLoadResult OpenCharacter(const std::string& path);
     void SaveCharacter(const std::string& path) const;
 
     // Save As copies the page file: the last sheet or numerology page, whatever is on screen.

@@ -1,0 +1,394 @@
+// tessarin-cli: the window's commands from a terminal, on the same session and database, with
+// batches, repeatable seeds and structured output.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include "Batch.h"
+#include "CharacterFolder.h"
+#include "Formats.h"
+#include "LookupPages.h"
+#include "PageOutput.h"
+#include "ProgramPaths.h"
+#include "Session.h"
+
+namespace {
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+// Wrong words on the command line: exit status 2.
+class EUsage : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The database's fixed texts, and every other message, go to standard error.
+class TStderrMessages : public IMessages
+{
+public:
+    void ShowMessage(const std::string& text) override
+    {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", text.c_str());
+        ++Shown;
+    }
+    int Shown = 0;
+};
+
+const char* const Summary = R"(Draws characters from the Tessarin database, and browses and looks up its names.
+
+Commands:
+  generate                         characters (--count N, repeatable with --seed S)
+  show FILE.tschar...              character files
+  browse male|female|any|surnames  a whole name list with numerology
+  lookup first|surname NAME        one name with its meaning and numerology
+  numerology TEXT                  the numerology of any text and of each word
+
+Results go to standard output; messages to standard error. Exit status: 0 done, 1 failed, 2 bad usage.)";
+
+struct TOptionSpec
+{
+    const char* Name;
+    const char* Description;
+    const char* ValueName; // null for a switch
+    std::set<std::string> Commands;
+};
+
+const std::set<std::string> AllCommands{"generate", "show", "browse", "lookup", "numerology"};
+
+const TOptionSpec OptionSpecs[] = {
+    {"format", "Output: json, markdown, text or html (the window's page). Default: text.", "format", AllCommands},
+    {"db", "The database folder. Default: DB beside the program.", "dir", AllCommands},
+    {"ini", "The settings file. Default: tessarin.ini beside the program.", "file", AllCommands},
+    {"gender", "male, female or any (the no-gender lists). Default: male.", "gender", {"generate", "lookup"}},
+    {"forenames", "First names per character, 1 to 10. Default: 1.", "n", {"generate"}},
+    {"physical", "Draw (or show) physical attributes.", nullptr, {"generate", "show"}},
+    {"numerology", "Numerology shown: off, full or all. Default: off.", "mode", {"generate", "show"}},
+    {"count", "How many characters. Default: 1.", "n", {"generate"}},
+    {"unique", "No two full names alike in the batch.", nullptr, {"generate"}},
+    {"origin", "Only surnames whose origin, and first names whose meaning's label, contain this text.",
+     "text", {"generate"}},
+    {"seed", "Repeatable batch: the same seed, database and version give the same characters.", "seed",
+     {"generate"}},
+    {"save-dir", "Also save each character as a .tschar file in this folder.", "dir", {"generate"}},
+};
+
+// The command line as read: the command, its words, and the options it may take.
+class TArguments
+{
+public:
+    explicit TArguments(const QStringList& arguments)
+    {
+        FParser.setApplicationDescription(Summary);
+        FParser.addPositionalArgument("command", "generate, show, browse, lookup or numerology.",
+                                      "command [arguments]");
+        FHelp = FParser.addHelpOption();
+        FVersion = FParser.addVersionOption();
+        for (const TOptionSpec& spec : OptionSpecs) {
+            QCommandLineOption option(spec.Name, spec.Description);
+            if (spec.ValueName)
+                option.setValueName(spec.ValueName);
+            FParser.addOption(option);
+        }
+        if (!FParser.parse(arguments))
+            throw EUsage(FParser.errorText().toStdString());
+    }
+
+    bool WantsHelp() const { return FParser.isSet(FHelp); }
+    bool WantsVersion() const { return FParser.isSet(FVersion); }
+    std::string HelpText() const { return FParser.helpText().toStdString(); }
+
+    // The command and its words; options it does not take are refused.
+    std::string Command() const
+    {
+        const QStringList words = FParser.positionalArguments();
+        if (words.isEmpty())
+            throw EUsage("no command given");
+        const std::string command = words.first().toStdString();
+        if (!AllCommands.contains(command))
+            throw EUsage("unknown command \"" + command + "\"");
+        for (const TOptionSpec& spec : OptionSpecs)
+            if (FParser.isSet(spec.Name) && !spec.Commands.contains(command))
+                throw EUsage(std::string("--") + spec.Name + " is not an option of " + command);
+        return command;
+    }
+    QStringList Words() const { return FParser.positionalArguments().mid(1); }
+
+    bool IsSet(const char* name) const { return FParser.isSet(name); }
+    std::string Value(const char* name, const std::string& fallback) const
+    {
+        return FParser.isSet(name) ? FParser.value(name).toStdString() : fallback;
+    }
+    // An unsigned whole number within min .. max.
+    uint64_t Number(const char* name, uint64_t fallback, uint64_t min, uint64_t max) const
+    {
+        if (!FParser.isSet(name))
+            return fallback;
+        bool ok = false;
+        const qulonglong value = FParser.value(name).toULongLong(&ok);
+        if (!ok || value < min || value > max)
+            throw EUsage(std::string("--") + name + " takes a whole number from " + std::to_string(min) + " to " +
+                         std::to_string(max));
+        return value;
+    }
+    // One of the names; its index.
+    int Choice(const char* name, const std::vector<std::string>& names, int fallback) const
+    {
+        if (!FParser.isSet(name))
+            return fallback;
+        const std::string value = FParser.value(name).toStdString();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (value == names[i])
+                return static_cast<int>(i);
+        std::string list;
+        for (const std::string& n : names)
+            list += (list.empty() ? "" : ", ") + n;
+        throw EUsage(std::string("--") + name + " takes one of: " + list);
+    }
+
+private:
+    QCommandLineParser FParser;
+    QCommandLineOption FHelp{"h"};
+    QCommandLineOption FVersion{"v"};
+};
+
+// male, female, any: the window's gender index (any is none selected).
+int GenderIndex(const TArguments& args)
+{
+    const int choice = args.Choice("gender", {"male", "female", "any"}, 0);
+    return choice == 2 ? -1 : choice;
+}
+
+TFormat Format(const TArguments& args)
+{
+    const std::string name = args.Value("format", "text");
+    if (const auto format = FormatNamed(name))
+        return *format;
+    throw EUsage("--format takes one of: json, markdown, text, html");
+}
+
+TShowOptions ShowOptions(const TArguments& args)
+{
+    return {args.Choice("numerology", {"off", "full", "all"}, 0), args.IsSet("physical")};
+}
+
+std::string FileName(const QString& name)
+{
+    return QFile::encodeName(name).toStdString();
+}
+
+// A batch that runs past a second says how far it has got, when someone watches standard error.
+class TProgress
+{
+public:
+    explicit TProgress(size_t count) : FCount(count), FShown(isatty(STDERR_FILENO)) { FTimer.start(); }
+    ~TProgress()
+    {
+        if (FDrawn)
+            std::fprintf(stderr, "\n");
+    }
+    void Done(size_t done)
+    {
+        if (!FShown || (done & 255) != 0 || FTimer.elapsed() < 1000 || FTimer.elapsed() < FLast + 200)
+            return;
+        FLast = FTimer.elapsed();
+        FDrawn = true;
+        std::fprintf(stderr, "\r%zu of %zu characters", done, FCount);
+    }
+
+private:
+    size_t FCount;
+    bool FShown;
+    bool FDrawn = false;
+    qint64 FLast = 0;
+    QElapsedTimer FTimer;
+};
+
+int Generate(TSession& session, const TArguments& args, TOutput& out)
+{
+    if (!args.Words().isEmpty())
+        throw EUsage("generate takes no arguments");
+    TBatchOptions options;
+    options.GenderIndex = GenderIndex(args);
+    options.ForenameCount = static_cast<int>(args.Number("forenames", 1, 1, MaxForenames));
+    options.Physical = args.IsSet("physical");
+    options.Count = args.Number("count", 1, 1, 100'000'000);
+    options.Unique = args.IsSet("unique");
+    options.Origin = args.Value("origin", "");
+    options.Seed = args.IsSet("seed") ? args.Number("seed", 0, 0, UINT64_MAX) : ClockSeed();
+    if (!args.IsSet("seed"))
+        std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(options.Seed));
+
+    std::optional<TCharacterFolder> folder;
+    if (args.IsSet("save-dir"))
+        folder.emplace(args.Value("save-dir", ""));
+    TCharacterWriter writer(out, Format(args), ShowOptions(args));
+    TProgress progress(options.Count);
+    writer.Begin();
+    GenerateBatch(session, options, [&](size_t index, const TCharacter& character) {
+        writer.Add(character);
+        if (folder)
+            folder->Add(index, options.Count, character);
+        progress.Done(index + 1);
+    });
+    writer.End();
+    if (folder)
+        folder->Commit();
+    return 0;
+}
+
+int Show(TSession& session, const TArguments& args, TOutput& out, TStderrMessages& messages)
+{
+    const QStringList files = args.Words();
+    if (files.isEmpty())
+        throw EUsage("show needs one or more character files");
+    TCharacterWriter writer(out, Format(args), ShowOptions(args));
+    int status = 0;
+    writer.Begin();
+    for (const QString& file : files) {
+        // Each file is a command of its own: a message for each damaged one.
+        session.BeginCommand();
+        const int before = messages.Shown;
+        switch (session.OpenCharacter(FileName(file))) {
+        case TLoadResult::Loaded:
+            writer.Add(session.CurrentCharacter());
+            continue;
+        case TLoadResult::Missing:
+            messages.ShowMessage("No such character file: " + FileName(file));
+            break;
+        default:
+            if (messages.Shown == before)
+                messages.ShowMessage("Not a character file: " + FileName(file));
+        }
+        status = ExitFailure;
+    }
+    writer.End();
+    return status;
+}
+
+int Browse(TSession& session, const TArguments& args, TOutput& out)
+{
+    static const std::map<std::string, TBrowseList> lists{{"male", TBrowseList::Male},
+                                                          {"female", TBrowseList::Female},
+                                                          {"any", TBrowseList::Any},
+                                                          {"surnames", TBrowseList::Surnames}};
+    const QStringList words = args.Words();
+    const auto list = words.size() == 1 ? lists.find(words[0].toStdString()) : lists.end();
+    if (list == lists.end())
+        throw EUsage("browse takes one of: male, female, any, surnames");
+    const TFormat format = Format(args);
+    const TNameDatabase& db = session.Database();
+    if (format == TFormat::Html) {
+        if (const auto page = BuildBrowsePage(list->second, db)) {
+            out.Text() += PageBytes(*page);
+            return 0;
+        }
+    } else if (const auto entries = db.Entries(BrowseFileName(list->second), BrowseHasOrigin(list->second))) {
+        std::vector<TNameLookup> rows;
+        rows.reserve(entries->size());
+        for (const TNameEntry& entry : *entries)
+            rows.push_back({entry, db.GetNumerology(entry.Name)});
+        WriteBrowse(out, format, BrowseHasOrigin(list->second), rows);
+        return 0;
+    }
+    session.Messages().ShowMessage("There is no " + db.DataDir() + BrowseFileName(list->second) + ".");
+    return ExitFailure;
+}
+
+int Lookup(TSession& session, const TArguments& args, TOutput& out)
+{
+    const QStringList words = args.Words();
+    if (words.size() < 2 || (words[0] != "first" && words[0] != "surname"))
+        throw EUsage("lookup takes first or surname, then a name");
+    const bool surname = words[0] == "surname";
+    if (surname && args.IsSet("gender"))
+        throw EUsage("--gender is for first names only");
+    const std::string name = words.mid(1).join(' ').toStdString();
+    const TNameDatabase& db = session.Database();
+    const auto found = surname ? LookUpSurname(db, name) : LookUpFirstName(db, name, GenderPrefix(GenderIndex(args)));
+    if (!found) {
+        session.Messages().ShowMessage("\"" + name + "\" is not in the " + (surname ? "surnames." : "first names."));
+        return ExitFailure;
+    }
+    const TFormat format = Format(args);
+    if (format == TFormat::Html)
+        out.Text() += PageBytes(surname ? *BuildSurnameLookupPage(db, name)
+                                        : *BuildFirstNameLookupPage(db, name, GenderPrefix(GenderIndex(args))));
+    else
+        WriteLookup(out, format, surname, *found);
+    return 0;
+}
+
+int Numerology(TSession& session, const TArguments& args, TOutput& out, TStderrMessages& messages)
+{
+    const std::string text = args.Words().join(' ').toStdString();
+    if (text.empty())
+        throw EUsage("numerology needs a text");
+    const int before = messages.Shown;
+    const TFormat format = Format(args);
+    if (format == TFormat::Html)
+        out.Text() += PageBytes(BuildNumerologyPage(text, session.Database()));
+    else
+        WriteNumerology(out, format, LookUpNumerology(text, session.Database()));
+    // Without its table there is no reading to give.
+    return messages.Shown == before ? 0 : ExitFailure;
+}
+
+int Run(const QStringList& arguments, TStderrMessages& messages)
+{
+    const TArguments args(arguments);
+    if (args.WantsHelp()) {
+        std::fputs(args.HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (args.WantsVersion()) {
+        std::printf("tessarin-cli %s\n", qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    const std::string command = args.Command();
+    const std::string program = ProgramFilePath();
+    TSession session(messages);
+    session.Start({args.IsSet("db") ? WithTrailingSeparator(args.Value("db", "")) : DataDirFor(program),
+                   args.Value("ini", ProgramFolder(program) + "tessarin.ini"), ""});
+    session.BeginCommand();
+    TOutput out(stdout);
+    if (command == "generate")
+        return Generate(session, args, out);
+    if (command == "show")
+        return Show(session, args, out, messages);
+    if (command == "browse")
+        return Browse(session, args, out);
+    if (command == "lookup")
+        return Lookup(session, args, out);
+    return Numerology(session, args, out, messages);
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("tessarin-cli");
+    QCoreApplication::setApplicationVersion(TESSARIN_VERSION);
+    TStderrMessages messages;
+    try {
+        return Run(QCoreApplication::arguments(), messages);
+    } catch (const EUsage& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "tessarin-cli: %s\nTry 'tessarin-cli --help'.\n", e.what());
+        return ExitUsage;
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "tessarin-cli: %s\n", e.what());
+        return ExitFailure;
+    }
+}

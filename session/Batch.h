@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "Character.h"
+
+class TSession;
+
+struct TBatchOptions
+{
+    int GenderIndex = 0;   // 0 male, 1 female, anything else no gender
+    int ForenameCount = 1; // 1..10
+    bool Physical = false;
+    size_t Count = 1;
+    bool Unique = false; // no two full names alike
+    std::string Origin;  // empty: any origin
+    uint64_t Seed = 0;
+};
+
+// A seed from the clock, for a batch that is given none.
+uint64_t ClockSeed();
+
+// Draws a batch of characters as one command of session, each file of the database read once, and
+// hands each to each in order. The same seed, database and program give the same characters: the
+// random state and every reseed of a character are derived from the seed and the character's
+// index (and its redraw, when --unique draws again). Throws ETessarinError with a clear message
+// when the database cannot give the batch: a missing or empty name list, an origin nothing
+// matches, height limits that admit no height, fewer different full names than asked for.
+void GenerateBatch(TSession& session, const TBatchOptions& options,
+                   const std::function<void(size_t index, const TCharacter& character)>& each);

@@ -1,0 +1,87 @@
+#include "CharacterFolder.h"
+#include "ByteText.h"
+#include "CharacterFile.h"
+#include "Errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+QString Native(const std::string& path)
+{
+    return QFile::decodeName(path.c_str());
+}
+
+bool IsNameByte(unsigned char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+}
+} // namespace
+
+std::string CharacterFileName(size_t index, size_t count, const TCharacter& character)
+{
+    std::string number = std::to_string(index + 1);
+    number.insert(0, std::to_string(count).size() - std::min(number.size(), std::to_string(count).size()), '0');
+    std::string name;
+    for (const unsigned char c : ToUtf8(character.FullName.View())) {
+        if (IsNameByte(c))
+            name += static_cast<char>(c);
+        else if (!name.empty() && name.back() != '-')
+            name += '-';
+    }
+    while (!name.empty() && name.back() == '-')
+        name.pop_back();
+    return number + (name.empty() ? "" : "-" + name) + ".tschar";
+}
+
+TCharacterFolder::TCharacterFolder(std::string dir) : FDir(std::move(dir))
+{
+    if (FDir.empty())
+        FDir = ".";
+    if (FDir.back() != '/')
+        FDir += '/';
+    if (!QDir().mkpath(Native(FDir)))
+        throw EFCreateError(FDir, "The folder cannot be created.");
+    const QString stem = Native(FDir) + ".tessarin-" + QString::number(QCoreApplication::applicationPid()) + "-";
+    for (int attempt = 0; attempt < 100 && FStaging.empty(); ++attempt) {
+        const QString staging = stem + QString::number(attempt) + ".partial";
+        if (QDir().mkdir(staging))
+            FStaging = QFile::encodeName(staging).toStdString() + "/";
+    }
+    if (FStaging.empty())
+        throw EFCreateError(FDir, "No staging folder can be made in it.");
+}
+
+TCharacterFolder::~TCharacterFolder()
+{
+    if (!FStaging.empty())
+        QDir(Native(FStaging)).removeRecursively();
+}
+
+void TCharacterFolder::Add(size_t index, size_t count, const TCharacter& character)
+{
+    FNames.push_back(CharacterFileName(index, count, character));
+    // The staging folder is new and ours: names of one batch cannot meet there but by number.
+    SaveCharacter(character, FStaging + FNames.back());
+}
+
+std::vector<std::string> TCharacterFolder::Commit()
+{
+    std::vector<std::string> paths;
+    paths.reserve(FNames.size());
+    for (const std::string& name : FNames) {
+        const std::string stem = name.substr(0, name.size() - std::string(".tschar").size());
+        std::string target = FDir + name;
+        // A rename that would replace a file fails: the next number is tried.
+        for (int n = 2; !QFile::rename(Native(FStaging + name), Native(target)); ++n) {
+            if (!QFile::exists(Native(target)) || n > 10000)
+                throw EFCreateError(target, "The file cannot be moved into the folder.");
+            target = FDir + stem + "-" + std::to_string(n) + ".tschar";
+        }
+        paths.push_back(target);
+    }
+    QDir().rmdir(Native(FStaging));
+    FStaging.clear();
+    return paths;
+}
