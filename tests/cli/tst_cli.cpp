@@ -1,0 +1,315 @@
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+#include <set>
+
+#include "CharacterFile.h"
+#include "Fixture.h"
+#include "RecordingMessages.h"
+
+using namespace std::string_literals;
+
+namespace {
+struct TRun
+{
+    int Status = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+// A small database: two first names of each gender, three surnames of two origins, a
+// Windows-1252 meaning, one-line traits and skills.
+void WriteDatabase(const TFixtureDir& db)
+{
+    WriteOneLineDatabase(db);
+    db.Write("Male_Names.dat", "John|God is gracious (Hebrew)\nAled|offspring (Welsh)\n");
+    db.Write("Female_Names.dat", "Anna|grace (Hebrew)\nRen\xE9\x65|reborn (French)\n");
+    db.Write("LastNames.dat", "SMITH|English|metalworker\nJones|Welsh|son of John\nLLOYD|Welsh|grey\n");
+}
+} // namespace
+
+// The command-line program run as a user runs it: every command and format, seeds, the checks
+// on its options and on the database, and the files it saves.
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TFixtureDir> FDb;
+
+    TRun Run(QStringList arguments) const
+    {
+        arguments << "--db" << QString::fromStdString(FDb->Dir()) << "--ini"
+                  << QString::fromStdString(FDb->Path("none.ini"));
+        QProcess process;
+        process.start(TESSARIN_CLI, arguments);
+        if (!process.waitForFinished(60000))
+            qFatal("tessarin-cli did not finish");
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    QJsonArray Characters(const QStringList& arguments) const
+    {
+        const TRun run = Run(QStringList{"generate", "--format", "json"} + arguments);
+        if (run.Status != 0)
+            qWarning("%s", run.Err.constData());
+        return QJsonDocument::fromJson(run.Out).array();
+    }
+
+private slots:
+    void init()
+    {
+        FDb = std::make_unique<TFixtureDir>();
+        WriteDatabase(*FDb);
+    }
+
+    void everyCommandInEveryFormat_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected"); // a text the output holds, in every format
+        const std::pair<const char*, QStringList> commands[] = {
+            {"generate", {"generate", "--count", "3", "--physical", "--numerology", "all", "--seed", "5"}},
+            {"browse surnames", {"browse", "surnames"}},
+            {"browse any", {"browse", "any"}},
+            {"lookup first", {"lookup", "first", "ANNA", "--gender", "female"}},
+            {"lookup surname", {"lookup", "surname", "jones"}},
+            {"numerology", {"numerology", "Tab", "Kat"}},
+        };
+        const char* const expected[] = {"Skills", "Welsh", "Robin", "grace", "son of John", "Kat"};
+        for (const char* format : {"json", "markdown", "text", "html"})
+            for (size_t i = 0; i < std::size(commands); ++i)
+                QTest::addRow("%s, %s", commands[i].first, format)
+                    << commands[i].second + QStringList{"--format", format}
+                    << (QString(format) == "json" && i == 0 ? QString("skills") : QString(expected[i]));
+    }
+    void everyCommandInEveryFormat()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        const TRun run = Run(arguments);
+        QCOMPARE(run.Status, 0);
+        QVERIFY2(run.Err.isEmpty(), run.Err.constData());
+        QVERIFY2(run.Out.contains(expected.toUtf8()), run.Out.constData());
+        const QString format = arguments.last();
+        if (format == "json") {
+            QJsonParseError error;
+            QJsonDocument::fromJson(run.Out, &error);
+            QCOMPARE(error.error, QJsonParseError::NoError);
+        }
+        if (format == "html")
+            QVERIFY(run.Out.startsWith("<HTML><HEAD><TITLE>"));
+    }
+
+    void jsonHoldsEveryFieldByName()
+    {
+        const QJsonArray characters = Characters(
+            {"--gender", "female", "--forenames", "2", "--physical", "--count", "20", "--seed", "3"});
+        QCOMPARE(characters.size(), 20);
+        bool sawWindows1252 = false;
+        for (const QJsonValue& value : characters) {
+            const QJsonObject c = value.toObject();
+            QCOMPARE(c["format"].toInt(), 1);
+            QCOMPARE(c["gender"].toInt(), 1);
+            const QJsonArray forenames = c["forenames"].toArray();
+            QCOMPARE(forenames.size(), 2);
+            for (const QJsonValue& forename : forenames) {
+                const QJsonObject slot = forename.toObject();
+                for (const char* key : {"name", "origin", "meaning", "numerology", "initial"})
+                    QVERIFY2(slot[key].isString(), key);
+                sawWindows1252 |= slot["name"].toString() == QString::fromUtf8("Renée");
+            }
+            QVERIFY(c["surname"].toObject()["origin"].isString());
+            QVERIFY(c["fullName"].toString().endsWith(c["surname"].toObject()["name"].toString()));
+            QVERIFY(!c["fullNameNumerology"].toString().isEmpty());
+            const QJsonObject body = c["physique"].toObject();
+            QCOMPARE(body["eyeColor"].toString(), QString("Female_EyeColor value"));
+            QVERIFY(body["age"].isDouble() && body["age"].toInt() < 40);
+            QVERIFY(body["height"].toString().startsWith("4'") || body["height"].toString().startsWith("5'"));
+            QCOMPARE(c["skills"].toArray().size(), 4);
+            QCOMPARE(c["skills"].toArray()[0].toObject()["name"].toString(), QString("Archery"));
+            for (const char* key : {"strength", "endurance", "health", "magic"})
+                QVERIFY2(c[key].isDouble(), key);
+        }
+        QVERIFY(sawWindows1252);
+    }
+
+    void seedsRepeatBatches()
+    {
+        const QStringList batch{"generate", "--count",    "50",       "--forenames",
+                                "3",        "--physical", "--format", "json"};
+        const TRun first = Run(batch + QStringList{"--seed", "77"});
+        QCOMPARE(first.Status, 0);
+        QCOMPARE(Run(batch + QStringList{"--seed", "77"}).Out, first.Out);
+        QVERIFY(Run(batch + QStringList{"--seed", "78"}).Out != first.Out);
+        // A batch drawn within one millisecond still differs from one character to the next.
+        QVERIFY(QJsonDocument::fromJson(first.Out).array()[0] !=
+                QJsonDocument::fromJson(first.Out).array()[1]);
+
+        // Without a seed the batch says which it took, and that seed gives it again.
+        const TRun unseeded = Run(batch);
+        QVERIFY2(unseeded.Err.startsWith("seed: "), unseeded.Err.constData());
+        const QString seed = QString(unseeded.Err).mid(6).trimmed();
+        QCOMPARE(Run(batch + QStringList{"--seed", seed}).Out, unseeded.Out);
+    }
+
+    void uniqueNamesUpToWhatTheDatabaseGives()
+    {
+        // Two male first names and three surnames: six full names.
+        const QJsonArray characters = Characters({"--count", "6", "--unique", "--seed", "1"});
+        std::set<QString> names;
+        for (const QJsonValue& c : characters)
+            names.insert(c.toObject()["fullName"].toString());
+        QCOMPARE(names.size(), size_t(6));
+
+        const TRun tooMany = Run({"generate", "--count", "7", "--unique", "--seed", "1"});
+        QCOMPARE(tooMany.Status, 1);
+        QVERIFY2(tooMany.Err.contains("at most 6 different full names"), tooMany.Err.constData());
+        QVERIFY(tooMany.Out.isEmpty());
+    }
+
+    void genderAnyDrawsTheListsOfNoGender()
+    {
+        const QJsonObject c = Characters({"--gender", "any", "--physical", "--seed", "2"})[0].toObject();
+        QVERIFY(c["fullName"].toString().startsWith("Robin "));
+        QCOMPARE(c["gender"].toInt(), 255);
+        QCOMPARE(c["physique"].toObject()["nose"].toString(), QString("Nose value"));
+    }
+
+    void originFilter()
+    {
+        const QJsonArray characters = Characters({"--origin", "WELSH", "--count", "30", "--seed", "4"});
+        QCOMPARE(characters.size(), 30);
+        for (const QJsonValue& c : characters) {
+            QCOMPARE(c.toObject()["surname"].toObject()["origin"].toString(), QString("Welsh"));
+            QCOMPARE(c.toObject()["forenames"].toArray()[0].toObject()["name"].toString(), QString("Aled"));
+        }
+        const TRun none = Run({"generate", "--origin", "Norse"});
+        QCOMPARE(none.Status, 1);
+        QVERIFY2(none.Err.contains("has a meaning labelled containing \"Norse\""), none.Err.constData());
+    }
+
+    void badUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no command") << QStringList{} << "no command given";
+        QTest::newRow("unknown command") << QStringList{"roll"} << "unknown command \"roll\"";
+        QTest::newRow("unknown option") << QStringList{"generate", "--colour"} << "Unknown option 'colour'";
+        QTest::newRow("count zero") << QStringList{"generate", "--count", "0"}
+                                    << "--count takes a whole number";
+        QTest::newRow("forenames eleven") << QStringList{"generate", "--forenames", "11"} << "--forenames";
+        QTest::newRow("format") << QStringList{"browse", "male", "--format", "xml"}
+                                << "--format takes one of";
+        QTest::newRow("gender") << QStringList{"generate", "--gender", "other"} << "--gender takes one of";
+        QTest::newRow("option of another command")
+            << QStringList{"browse", "male", "--count", "2"} << "--count is not an option of browse";
+        QTest::newRow("lookup without name")
+            << QStringList{"lookup", "first"} << "lookup takes first or surname";
+        QTest::newRow("show without files") << QStringList{"show"} << "show needs one or more";
+    }
+    void badUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const TRun run = Run(arguments);
+        QCOMPARE(run.Status, 2);
+        QVERIFY2(run.Err.contains(message.toUtf8()), run.Err.constData());
+        QVERIFY(run.Out.isEmpty());
+    }
+
+    void helpAndVersion()
+    {
+        const TRun help = Run({"--help"});
+        QCOMPARE(help.Status, 0);
+        for (const char* word : {"generate", "--seed", "--save-dir", "numerology TEXT"})
+            QVERIFY2(help.Out.contains(word), word);
+        QVERIFY(Run({"--version"}).Out.startsWith("tessarin-cli "));
+    }
+
+    void brokenDatabaseFailsAndSavesNothing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes"); // empty: the file is removed
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no first names") << "Male_Names.dat" << QByteArray() << "there is no";
+        QTest::newRow("no surnames") << "LastNames.dat" << QByteArray() << "LastNames.dat";
+        QTest::newRow("empty first names") << "Male_Names.dat" << QByteArray("\r\n") << "holds no first name";
+        QTest::newRow("no numerology table") << "Numerology.ini" << QByteArray() << "Numerology.ini";
+        // Drawn at some point of the batch: the files saved before are taken back.
+        QTest::newRow("surname without origin")
+            << "LastNames.dat" << QByteArray("Smith|English|x\nBroken\n") << "List index out of bounds (2)";
+    }
+    void brokenDatabaseFailsAndSavesNothing()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        if (bytes.isEmpty())
+            FDb->Remove(file.toStdString());
+        else
+            FDb->Write(file.toStdString(), bytes.toStdString());
+        TFixtureDir out;
+        const QString dir = QString::fromStdString(out.Path("cast"));
+        const TRun run = Run({"generate", "--count", "40", "--save-dir", dir, "--seed", "9"});
+        QCOMPARE(run.Status, 1);
+        QVERIFY2(run.Err.contains(message.toUtf8()), run.Err.constData());
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void savedFilesLoadInTheWindowsLoader()
+    {
+        TFixtureDir out;
+        const QString dir = QString::fromStdString(out.Path("cast"));
+        const QStringList batch{"generate", "--count", "12", "--physical", "--save-dir", dir, "--seed", "11"};
+        const TRun run = Run(batch + QStringList{"--format", "json"});
+        QCOMPARE(run.Status, 0);
+        const QJsonArray characters = QJsonDocument::fromJson(run.Out).array();
+        QStringList files = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(files.size(), 12);
+        for (int i = 0; i < files.size(); ++i) {
+            TCharacter record{};
+            TRecordingMessages messages;
+            const std::string path = QFile::encodeName(dir + "/" + files[i]).toStdString();
+            QCOMPARE(LoadCharacter(record, path, messages), TLoadResult::Loaded);
+            const QString fullName = characters[i].toObject()["fullName"].toString();
+            QCOMPARE(QString::fromStdString(record.FullName.Str()), fullName);
+            QVERIFY2(files[i].startsWith(QString("%1-").arg(i + 1, 2, 10, QChar('0'))), qPrintable(files[i]));
+        }
+        // The same batch again keeps the first files and names its own apart.
+        QCOMPARE(Run(batch).Status, 0);
+        const QStringList both = QDir(dir).entryList(QDir::Files);
+        QCOMPARE(both.size(), 24);
+        for (QString file : files)
+            QVERIFY(both.contains(file.replace(".tschar", "-2.tschar")));
+    }
+
+    void showPrintsFilesAndReportsDamagedOnes()
+    {
+        TFixtureDir out;
+        const QString dir = QString::fromStdString(out.Path("cast"));
+        QCOMPARE(Run({"generate", "--count", "2", "--save-dir", dir, "--seed", "12"}).Status, 0);
+        const QStringList saved = QDir(dir).entryList(QDir::Files);
+        const QString damaged = QString::fromStdString(out.Write("damaged.tschar", "\x01short"));
+        const TRun run =
+            Run({"show", dir + "/" + saved[0], damaged, dir + "/" + saved[1], "--format", "json"});
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(run.Err, QByteArray("Damaged Character File\n"));
+        const QJsonArray shown = QJsonDocument::fromJson(run.Out).array();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(saved[1].contains(shown[1].toObject()["fullName"].toString().replace(' ', '-')));
+    }
+
+    void lookupOfAnUnknownNameFails()
+    {
+        const TRun run = Run({"lookup", "surname", "Nobody"});
+        QCOMPARE(run.Status, 1);
+        QVERIFY2(run.Err.contains("\"Nobody\" is not in the surnames"), run.Err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
