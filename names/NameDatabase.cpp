@@ -285,13 +285,19 @@ std::string TNameDatabase::PickRandomLine(const std::string& fileName) const
     return index < lines->size() ? std::string((*lines)[index]) : std::string();
 }
 
-std::string TNameDatabase::GetNumerology(std::string_view text) const
+const TNumerologyTable* TNameDatabase::NumerologyTable() const
 {
     if (!FNumerology)
         FNumerology = ReadNumerologyTable(FDataDir);
-    if (!*FNumerology) {
+    return *FNumerology ? &**FNumerology : nullptr;
+}
+
+std::string TNameDatabase::GetNumerology(std::string_view text) const
+{
+    const TNumerologyTable* table = NumerologyTable();
+    if (!table) {
         FMessages.ShowMessage(NumerologyMissingMessage);
         return {};
     }
-    return (*FNumerology)->Reading(text);
+    return table->Reading(text);
 }

@@ -44,6 +44,8 @@ public:
     std::string PickRandomLine(const std::string& fileName) const;
     // The reading of text; "ERROR" is shown and an empty text returned when the table is missing.
     std::string GetNumerology(std::string_view text) const;
+    // Whether the folder has its numerology table, said without a message.
+    bool HasNumerologyTable() const { return NumerologyTable() != nullptr; }
 
     // A list file of the folder; null when there is no such file, EFOpenError when it cannot be read.
     const TNonEmptyLines* List(const std::string& fileName) const;
@@ -79,6 +81,7 @@ private:
     const TDrawLines* DrawLines(const std::string& fileName, TListKind kind) const;
     const TDrawLines* NameLines(const std::string& fileName, TListKind kind, const char* missingMessage) const;
     const TNonEmptyLines* NameList(const std::string& fileName, const char* missingMessage) const;
+    const TNumerologyTable* NumerologyTable() const;
 
     std::string FDataDir;
     IMessages& FMessages;

@@ -91,7 +91,7 @@ void GenerateBatch(TSession& session, const TBatchOptions& options,
                   "a meaning labelled");
     CheckNameList(db.SurnameLineCount(), db.DataDir() + "LastNames.dat", "surname", options.Origin,
                   "an origin");
-    if (!ReadNumerologyTable(db.DataDir()))
+    if (!db.HasNumerologyTable())
         throw ETessarinError("Cannot generate characters: there is no " +
                              Quoted(db.DataDir() + NumerologyFileName) + ".");
 

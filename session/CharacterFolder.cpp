@@ -22,7 +22,9 @@ bool IsNameByte(unsigned char c)
 std::string CharacterFileName(size_t index, size_t count, const TCharacter& character)
 {
     std::string number = std::to_string(index + 1);
-    number.insert(0, std::to_string(count).size() - std::min(number.size(), std::to_string(count).size()), '0');
+    const size_t width = std::to_string(count).size();
+    if (number.size() < width)
+        number.insert(0, width - number.size(), '0');
     std::string name;
     for (const unsigned char c : ToUtf8(character.FullName.View())) {
         if (IsNameByte(c))
