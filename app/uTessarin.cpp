@@ -482,11 +482,6 @@ TSheetOptions TfrmTessarin::SheetOptions() const
     return {rdoNum->ItemIndex(), chkPhy->isChecked()};
 }
 
-void TfrmTessarin::ShowCharacter()
-{
-    Show(FSession.ShowCharacter(SheetOptions()));
-}
-
 void TfrmTessarin::BrowseList(TBrowseList list)
 {
     RunCommand([this, list] { Show(FSession.Browse(list)); });

@@ -76,9 +76,6 @@ public:
 
     TFormStorage* sysStorage = nullptr;
 
-    // Shows the sheet of the current character with the options as they are now.
-    void ShowCharacter();
-
 public slots:
     void btnGoClick();
     void btnCloseClick();

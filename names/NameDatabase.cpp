@@ -46,7 +46,8 @@ std::string_view MeaningLabel(std::string_view meaning)
     if (open == std::string_view::npos)
         return {};
     const size_t close = meaning.find(')', open);
-    return meaning.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+    return meaning.substr(open + 1,
+                          close == std::string_view::npos ? std::string_view::npos : close - open - 1);
 }
 
 // Whether a line passes the origin filter: a surname's origin field, a first name's label.
@@ -55,10 +56,9 @@ bool PassesOriginFilter(std::string_view line, TNameDatabase::TListKind kind, st
     if (filter.empty() || kind == TNameDatabase::lkValues)
         return true;
     const TStringList fields = Fields(line, '|');
-    return ContainsText(kind == TNameDatabase::lkSurnames ? std::string_view(fields[1]) : MeaningLabel(fields[1]),
-                        filter);
+    return ContainsText(
+        kind == TNameDatabase::lkSurnames ? std::string_view(fields[1]) : MeaningLabel(fields[1]), filter);
 }
-
 
 // One of the spellings of a name such as Jon-John; empty pieces ("Jon--John") are never drawn.
 std::string DrawVariant(std::string_view name)
@@ -131,7 +131,8 @@ void TNameDatabase::SetOriginFilter(std::string text)
     FDrawLines.clear();
 }
 
-std::optional<std::vector<TNameEntry>> TNameDatabase::Entries(const std::string& fileName, bool withOrigin) const
+std::optional<std::vector<TNameEntry>> TNameDatabase::Entries(const std::string& fileName,
+                                                              bool withOrigin) const
 {
     const TNonEmptyLines* lines = List(fileName);
     if (!lines)

@@ -79,7 +79,8 @@ private:
     // The lines a picker draws among: every non-empty line, or those the origin filter lets through.
     using TDrawLines = std::vector<std::string_view>;
     const TDrawLines* DrawLines(const std::string& fileName, TListKind kind) const;
-    const TDrawLines* NameLines(const std::string& fileName, TListKind kind, const char* missingMessage) const;
+    const TDrawLines* NameLines(const std::string& fileName, TListKind kind,
+                                const char* missingMessage) const;
     const TNonEmptyLines* NameList(const std::string& fileName, const char* missingMessage) const;
     const TNumerologyTable* NumerologyTable() const;
 

@@ -87,8 +87,8 @@ void GenerateBatch(TSession& session, const TBatchOptions& options,
     db.SetOriginFilter(options.Origin);
     const std::string prefix = GenderPrefix(options.GenderIndex);
     const int forenames = std::clamp(options.ForenameCount, 1, MaxForenames);
-    CheckNameList(db.FirstNameLineCount(prefix), db.DataDir() + prefix + "Names.dat", "first name", options.Origin,
-                  "a meaning labelled");
+    CheckNameList(db.FirstNameLineCount(prefix), db.DataDir() + prefix + "Names.dat", "first name",
+                  options.Origin, "a meaning labelled");
     CheckNameList(db.SurnameLineCount(), db.DataDir() + "LastNames.dat", "surname", options.Origin,
                   "an origin");
     if (!db.HasNumerologyTable())

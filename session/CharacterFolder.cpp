@@ -45,7 +45,8 @@ TCharacterFolder::TCharacterFolder(std::string dir) : FDir(std::move(dir))
         FDir += '/';
     if (!QDir().mkpath(Native(FDir)))
         throw EFCreateError(FDir, "The folder cannot be created.");
-    const QString stem = Native(FDir) + ".tessarin-" + QString::number(QCoreApplication::applicationPid()) + "-";
+    const QString stem =
+        Native(FDir) + ".tessarin-" + QString::number(QCoreApplication::applicationPid()) + "-";
     for (int attempt = 0; attempt < 100 && FStaging.empty(); ++attempt) {
         const QString staging = stem + QString::number(attempt) + ".partial";
         if (QDir().mkdir(staging))
