@@ -51,11 +51,12 @@ public:
     {
         static std::atomic<unsigned> next{0};
         const QString stem = target + "." + QString::number(QCoreApplication::applicationPid()) + ".";
+        // A name taken (by a file, or a link that must not be followed) is passed over.
         for (int attempt = 0; attempt < 100; ++attempt) {
             FFile.setFileName(stem + QString::number(next++) + ".new");
             if (FFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
                 return;
-            if (!FFile.exists())
+            if (!QFileInfo(FFile.fileName()).isSymLink() && !FFile.exists())
                 break;
         }
         throw EFCreateError(path, FFile.errorString().toStdString());

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -118,6 +119,25 @@ private slots:
         // No temporary file is left beside it.
         for (const QString& name : QDir(Native(dir.Dir())).entryList(QDir::Files))
             QVERIFY2(name == "page.html" || name == "source.html", qPrintable(name));
+    }
+
+    // The temporary file is new to the folder: a link planted at its name, as another user of a
+    // shared folder could plant one, is passed over, never written through.
+    void linksAtTemporaryNamesAreNotFollowed_data() { writesAndReplacesWhole_data(); }
+    void linksAtTemporaryNamesAreNotFollowed()
+    {
+        QFETCH(TWriter, writer);
+        TFixtureDir dir;
+        TFixtureDir elsewhere;
+        const std::string victim = elsewhere.Write("victim.txt", "victim");
+        const std::string target = dir.Path("page.html");
+        const QString stem = Native(target) + "." + QString::number(QCoreApplication::applicationPid()) + ".";
+        // Every other name the writers of this process can take next.
+        for (int k = 0; k < 1000; k += 2)
+            QVERIFY(QFile::link(Native(victim), stem + QString::number(k) + ".new"));
+        writer(dir, target, "<P>new</P>");
+        QCOMPARE(ReadAll(target), "<P>new</P>\r\n"s);
+        QCOMPARE(ReadAll(victim), "victim"s);
     }
 
     void copyIsByteForByte()
