@@ -24,25 +24,23 @@ std::string ProgramFilePath()
     return QFile::encodeName(resolved.isEmpty() ? info.absoluteFilePath() : resolved).toStdString();
 }
 
-std::string ProgramFolder(const std::string& programPath)
-{
-    const size_t slash = programPath.find_last_of("/\\");
-    std::string dir = slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
-    if (dir.empty() || !IsSeparator(dir.back()))
-        dir += PathDelim;
-    return dir;
-}
-
-std::string DataDirFor(const std::string& programPath)
-{
-    return ProgramFolder(programPath) + "DB" + PathDelim;
-}
-
 std::string WithTrailingSeparator(std::string dir)
 {
     if (dir.empty() || !IsSeparator(dir.back()))
         dir += PathDelim;
     return dir;
+}
+
+std::string ProgramFolder(const std::string& programPath)
+{
+    const size_t slash = programPath.find_last_of("/\\");
+    return WithTrailingSeparator(slash == std::string::npos ? std::string()
+                                                            : programPath.substr(0, slash + 1));
+}
+
+std::string DataDirFor(const std::string& programPath)
+{
+    return ProgramFolder(programPath) + "DB" + PathDelim;
 }
 
 std::string ChangeFileExt(const std::string& path, const std::string& newExtension)

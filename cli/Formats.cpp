@@ -2,6 +2,7 @@
 #include "ByteText.h"
 #include "CharacterSheet.h"
 #include "PageOutput.h"
+#include "Utf8.h"
 
 #include <array>
 
@@ -15,7 +16,7 @@ struct TTraitField
 
 // Reserved is never written and is left out.
 constexpr TTraitField TraitFields[] = {
-    {"eyeColor", "eyes", &TPhysique::EyeColor}, {"faceShape", "face", &TPhysique::FaceShape},
+    {"eyeColor", "eyes", &TPhysique::EyeColor},   {"faceShape", "face", &TPhysique::FaceShape},
     {"hairColor", "hair", &TPhysique::HairColor}, {"mouth", "mouth", &TPhysique::Mouth},
     {"nose", "nose", &TPhysique::Nose},
 };
@@ -37,11 +38,6 @@ constexpr TScoreField ScoreFields[] = {
 int ForenameCount(const TCharacter& c)
 {
     return std::min<int>(c.ForenameCount, MaxForenames);
-}
-
-std::string Utf8(std::string_view bytes)
-{
-    return ToUtf8(bytes);
 }
 
 // JSON
@@ -142,7 +138,7 @@ void JsonLookup(std::string& out, bool withOrigin, const TNameLookup& found)
 std::string MarkdownText(std::string_view bytes)
 {
     std::string text;
-    for (const char c : Utf8(bytes)) {
+    for (const char c : ToUtf8(bytes)) {
         if (c == '\r' || c == '\n') {
             text += ' ';
             continue;
@@ -154,11 +150,6 @@ std::string MarkdownText(std::string_view bytes)
     return text;
 }
 
-std::string Reading(std::string_view numerology, bool shown)
-{
-    return shown && !numerology.empty() ? std::string(numerology) : std::string();
-}
-
 void MarkdownCharacter(std::string& out, const TCharacter& c, const TShowOptions& show)
 {
     const bool all = show.NumerologyMode == nmAllNames;
@@ -167,23 +158,25 @@ void MarkdownCharacter(std::string& out, const TCharacter& c, const TShowOptions
     out += "*" + MarkdownText(c.ShortName.View()) + "*\n\n";
     if (full && !c.FullNameNumerology.Empty())
         out += "> " + MarkdownText(c.FullNameNumerology.View()) + "\n\n";
-    out += all ? "| First name | Meaning | Numerology |\n|---|---|---|\n" : "| First name | Meaning |\n|---|---|\n";
+    out += all ? "| First name | Meaning | Numerology |\n|---|---|---|\n"
+               : "| First name | Meaning |\n|---|---|\n";
     for (int k = 0; k < ForenameCount(c); ++k) {
         const TNameSlot& slot = c.Forenames[k];
         out += "| " + MarkdownText(slot.Name.View()) + " | " + MarkdownText(slot.Meaning.View()) + " |";
         out += all ? " " + MarkdownText(slot.Numerology.View()) + " |\n" : "\n";
     }
-    out += "\n**Surname:** " + MarkdownText(c.Surname.Name.View()) + " (" + MarkdownText(c.Surname.Origin.View()) +
-           ") — " + MarkdownText(c.Surname.Meaning.View());
+    out += "\n**Surname:** " + MarkdownText(c.Surname.Name.View()) + " (" +
+           MarkdownText(c.Surname.Origin.View()) + ") — " + MarkdownText(c.Surname.Meaning.View());
     if (all && !c.Surname.Numerology.Empty())
         out += " — *" + MarkdownText(c.Surname.Numerology.View()) + "*";
     out += "\n\n";
     if (show.Physical) {
         out += "**Physical:**";
         for (const TTraitField& trait : TraitFields)
-            out += std::string(" ") + trait.Label + " " + MarkdownText((c.Physique.*trait.Field).View()) + ";";
-        out += " height " + MarkdownText(c.Physique.Height.View()) + "; age " + std::to_string(c.Physique.Age) +
-               "\n\n";
+            out +=
+                std::string(" ") + trait.Label + " " + MarkdownText((c.Physique.*trait.Field).View()) + ";";
+        out += " height " + MarkdownText(c.Physique.Height.View()) + "; age " +
+               std::to_string(c.Physique.Age) + "\n\n";
     }
     out += "**Skills:**";
     for (int k = 0; k < SkillCount; ++k)
@@ -200,28 +193,28 @@ void TextCharacter(std::string& out, const TCharacter& c, const TShowOptions& sh
 {
     const bool all = show.NumerologyMode == nmAllNames;
     const bool full = show.NumerologyMode == nmFullNameOnly || all;
-    const auto reading = [&](const TShortString<255>& numerology, bool shown) {
-        const std::string text = Reading(numerology.View(), shown);
-        return text.empty() ? std::string() : " [" + Utf8(text) + "]";
+    const auto reading = [](const TShortString<255>& numerology, bool shown) {
+        return shown && !numerology.Empty() ? " [" + ToUtf8(numerology.View()) + "]" : std::string();
     };
-    out += Utf8(c.FullName.View()) + " (" + Utf8(c.ShortName.View()) + ")" + reading(c.FullNameNumerology, full) +
-           "\n";
+    out += ToUtf8(c.FullName.View()) + " (" + ToUtf8(c.ShortName.View()) + ")" +
+           reading(c.FullNameNumerology, full) + "\n";
     for (int k = 0; k < ForenameCount(c); ++k) {
         const TNameSlot& slot = c.Forenames[k];
-        out += "  First name: " + Utf8(slot.Name.View()) + " - " + Utf8(slot.Meaning.View()) +
+        out += "  First name: " + ToUtf8(slot.Name.View()) + " - " + ToUtf8(slot.Meaning.View()) +
                reading(slot.Numerology, all) + "\n";
     }
-    out += "  Surname: " + Utf8(c.Surname.Name.View()) + " (" + Utf8(c.Surname.Origin.View()) + ") - " +
-           Utf8(c.Surname.Meaning.View()) + reading(c.Surname.Numerology, all) + "\n";
+    out += "  Surname: " + ToUtf8(c.Surname.Name.View()) + " (" + ToUtf8(c.Surname.Origin.View()) + ") - " +
+           ToUtf8(c.Surname.Meaning.View()) + reading(c.Surname.Numerology, all) + "\n";
     if (show.Physical) {
         out += "  Physical:";
         for (const TTraitField& trait : TraitFields)
-            out += std::string(" ") + trait.Label + " " + Utf8((c.Physique.*trait.Field).View()) + ";";
-        out += " height " + Utf8(c.Physique.Height.View()) + "; age " + std::to_string(c.Physique.Age) + "\n";
+            out += std::string(" ") + trait.Label + " " + ToUtf8((c.Physique.*trait.Field).View()) + ";";
+        out +=
+            " height " + ToUtf8(c.Physique.Height.View()) + "; age " + std::to_string(c.Physique.Age) + "\n";
     }
     out += "  Skills:";
     for (int k = 0; k < SkillCount; ++k)
-        out += (k ? ", " : " ") + Utf8(c.Skills[k].Name.View()) + " " + std::to_string(c.Skills[k].Level);
+        out += (k ? ", " : " ") + ToUtf8(c.Skills[k].Name.View()) + " " + std::to_string(c.Skills[k].Level);
     out += "\n  Scores:";
     for (const TScoreField& score : ScoreFields)
         out += std::string(" ") + score.Label + " " + std::to_string(c.*score.Field);
@@ -238,11 +231,11 @@ void LookupLines(std::string& out, TFormat format, bool withOrigin, const TNameL
         out += "**Numerology:** " + MarkdownText(found.Numerology) + "\n";
         return;
     }
-    out += Utf8(found.Entry.Name) + "\n";
+    out += ToUtf8(found.Entry.Name) + "\n";
     if (withOrigin)
-        out += "  Origin: " + Utf8(found.Entry.Origin) + "\n";
-    out += "  Meaning: " + Utf8(found.Entry.Meaning) + "\n";
-    out += "  Numerology: " + Utf8(found.Numerology) + "\n";
+        out += "  Origin: " + ToUtf8(found.Entry.Origin) + "\n";
+    out += "  Meaning: " + ToUtf8(found.Entry.Meaning) + "\n";
+    out += "  Numerology: " + ToUtf8(found.Numerology) + "\n";
 }
 } // namespace
 
@@ -262,9 +255,14 @@ std::optional<TFormat> FormatNamed(const std::string& name)
 
 void AppendJsonString(std::string& out, std::string_view bytes)
 {
+    // Most texts are UTF-8 already: escaped as they stand, without a converted copy.
+    if (!IsValidUtf8(bytes)) {
+        AppendJsonString(out, ToUtf8(bytes));
+        return;
+    }
     static constexpr char Hex[] = "0123456789abcdef";
     out += '"';
-    for (const char c : ToUtf8(bytes)) {
+    for (const char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -350,10 +348,10 @@ void WriteBrowse(TOutput& out, TFormat format, bool withOrigin, const std::vecto
         }
     } else {
         for (const TNameLookup& row : rows) {
-            text += Utf8(row.Entry.Name);
+            text += ToUtf8(row.Entry.Name);
             if (withOrigin)
-                text += "\t" + Utf8(row.Entry.Origin);
-            text += "\t" + Utf8(row.Entry.Meaning) + "\t" + Utf8(row.Numerology) + "\n";
+                text += "\t" + ToUtf8(row.Entry.Origin);
+            text += "\t" + ToUtf8(row.Entry.Meaning) + "\t" + ToUtf8(row.Numerology) + "\n";
             out.Done();
         }
     }
@@ -390,8 +388,8 @@ void WriteNumerology(TOutput& out, TFormat format, const TNumerologyLookup& look
         for (const auto& [word, numerology] : lookup.Words)
             text += "\n**" + MarkdownText(word) + "** " + MarkdownText(numerology) + "\n";
     } else {
-        text += Utf8(lookup.Text) + "\n  " + Utf8(lookup.Numerology) + "\n";
+        text += ToUtf8(lookup.Text) + "\n  " + ToUtf8(lookup.Numerology) + "\n";
         for (const auto& [word, numerology] : lookup.Words)
-            text += "  " + Utf8(word) + ": " + Utf8(numerology) + "\n";
+            text += "  " + ToUtf8(word) + ": " + ToUtf8(numerology) + "\n";
     }
 }

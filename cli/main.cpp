@@ -45,7 +45,8 @@ public:
     int Shown = 0;
 };
 
-const char* const Summary = R"(Draws characters from the Tessarin database, and browses and looks up its names.
+const char* const Summary =
+    R"(Draws characters from the Tessarin database, and browses and looks up its names.
 
 Commands:
   generate                         characters (--count N, repeatable with --seed S)
@@ -67,7 +68,8 @@ struct TOptionSpec
 const std::set<std::string> AllCommands{"generate", "show", "browse", "lookup", "numerology"};
 
 const TOptionSpec OptionSpecs[] = {
-    {"format", "Output: json, markdown, text or html (the window's page). Default: text.", "format", AllCommands},
+    {"format", "Output: json, markdown, text or html (the window's page). Default: text.", "format",
+     AllCommands},
     {"db", "The database folder. Default: DB beside the program.", "dir", AllCommands},
     {"ini", "The settings file. Default: tessarin.ini beside the program.", "file", AllCommands},
     {"gender", "male, female or any (the no-gender lists). Default: male.", "gender", {"generate", "lookup"}},
@@ -76,9 +78,13 @@ const TOptionSpec OptionSpecs[] = {
     {"numerology", "Numerology shown: off, full or all. Default: off.", "mode", {"generate", "show"}},
     {"count", "How many characters. Default: 1.", "n", {"generate"}},
     {"unique", "No two full names alike in the batch.", nullptr, {"generate"}},
-    {"origin", "Only surnames whose origin, and first names whose meaning's label, contain this text.",
-     "text", {"generate"}},
-    {"seed", "Repeatable batch: the same seed, database and version give the same characters.", "seed",
+    {"origin",
+     "Only surnames whose origin, and first names whose meaning's label, contain this text.",
+     "text",
+     {"generate"}},
+    {"seed",
+     "Repeatable batch: the same seed, database and version give the same characters.",
+     "seed",
      {"generate"}},
     {"save-dir", "Also save each character as a .tschar file in this folder.", "dir", {"generate"}},
 };
@@ -137,8 +143,8 @@ public:
         bool ok = false;
         const qulonglong value = FParser.value(name).toULongLong(&ok);
         if (!ok || value < min || value > max)
-            throw EUsage(std::string("--") + name + " takes a whole number from " + std::to_string(min) + " to " +
-                         std::to_string(max));
+            throw EUsage(std::string("--") + name + " takes a whole number from " + std::to_string(min) +
+                         " to " + std::to_string(max));
         return value;
     }
     // One of the names; its index.
@@ -288,21 +294,16 @@ int Browse(TSession& session, const TArguments& args, TOutput& out)
         throw EUsage("browse takes one of: male, female, any, surnames");
     const TFormat format = Format(args);
     const TNameDatabase& db = session.Database();
-    if (format == TFormat::Html) {
-        if (const auto page = BuildBrowsePage(list->second, db)) {
-            out.Text() += PageBytes(*page);
-            return 0;
-        }
-    } else if (const auto entries = db.Entries(BrowseFileName(list->second), BrowseHasOrigin(list->second))) {
-        std::vector<TNameLookup> rows;
-        rows.reserve(entries->size());
-        for (const TNameEntry& entry : *entries)
-            rows.push_back({entry, db.GetNumerology(entry.Name)});
-        WriteBrowse(out, format, BrowseHasOrigin(list->second), rows);
-        return 0;
+    const auto rows = BrowseRows(list->second, db);
+    if (!rows) {
+        session.Messages().ShowMessage("There is no " + db.DataDir() + BrowseFileName(list->second) + ".");
+        return ExitFailure;
     }
-    session.Messages().ShowMessage("There is no " + db.DataDir() + BrowseFileName(list->second) + ".");
-    return ExitFailure;
+    if (format == TFormat::Html)
+        out.Text() += PageBytes(BuildBrowsePage(list->second, *rows));
+    else
+        WriteBrowse(out, format, BrowseHasOrigin(list->second), *rows);
+    return 0;
 }
 
 int Lookup(TSession& session, const TArguments& args, TOutput& out)
@@ -315,15 +316,16 @@ int Lookup(TSession& session, const TArguments& args, TOutput& out)
         throw EUsage("--gender is for first names only");
     const std::string name = words.mid(1).join(' ').toStdString();
     const TNameDatabase& db = session.Database();
-    const auto found = surname ? LookUpSurname(db, name) : LookUpFirstName(db, name, GenderPrefix(GenderIndex(args)));
+    const auto found =
+        surname ? LookUpSurname(db, name) : LookUpFirstName(db, name, GenderPrefix(GenderIndex(args)));
     if (!found) {
-        session.Messages().ShowMessage("\"" + name + "\" is not in the " + (surname ? "surnames." : "first names."));
+        session.Messages().ShowMessage("\"" + name + "\" is not in the " +
+                                       (surname ? "surnames." : "first names."));
         return ExitFailure;
     }
     const TFormat format = Format(args);
     if (format == TFormat::Html)
-        out.Text() += PageBytes(surname ? *BuildSurnameLookupPage(db, name)
-                                        : *BuildFirstNameLookupPage(db, name, GenderPrefix(GenderIndex(args))));
+        out.Text() += PageBytes(BuildNameLookupPage(*found, surname));
     else
         WriteLookup(out, format, surname, *found);
     return 0;

@@ -53,8 +53,6 @@ std::string_view MeaningLabel(std::string_view meaning)
 // Whether a line passes the origin filter: a surname's origin field, a first name's label.
 bool PassesOriginFilter(std::string_view line, TNameDatabase::TListKind kind, std::string_view filter)
 {
-    if (filter.empty() || kind == TNameDatabase::lkValues)
-        return true;
     const TStringList fields = Fields(line, '|');
     return ContainsText(
         kind == TNameDatabase::lkSurnames ? std::string_view(fields[1]) : MeaningLabel(fields[1]), filter);
@@ -81,30 +79,33 @@ TNameDatabase::TNameDatabase(std::string dataDir, IMessages& messages)
 
 const TNonEmptyLines* TNameDatabase::List(const std::string& fileName) const
 {
-    auto found = FLists.find(fileName);
-    if (found == FLists.end()) {
-        std::optional<TNonEmptyLines> lines;
-        if (std::optional<std::string> bytes = ReadFileIfExists(FDataDir + fileName))
-            lines.emplace(std::move(*bytes));
-        found = FLists.emplace(fileName, std::move(lines)).first;
+    auto [found, added] = FLists.try_emplace(fileName);
+    if (added) {
+        try {
+            // Built in place: the lines are views into the bytes it holds.
+            if (std::optional<std::string> bytes = ReadFileIfExists(FDataDir + fileName))
+                found->second.emplace(std::move(*bytes));
+        } catch (...) {
+            FLists.erase(found);
+            throw;
+        }
     }
     return found->second ? &*found->second : nullptr;
 }
 
 const TNameDatabase::TDrawLines* TNameDatabase::DrawLines(const std::string& fileName, TListKind kind) const
 {
-    if (const auto found = FDrawLines.find(fileName); found != FDrawLines.end())
-        return &found->second;
     const TNonEmptyLines* lines = List(fileName);
     if (!lines)
         return nullptr;
+    if (FOriginFilter.empty() || kind == lkValues)
+        return &lines->Lines();
+    if (const auto found = FDrawLines.find(fileName); found != FDrawLines.end())
+        return &found->second;
     TDrawLines draw;
-    draw.reserve(lines->Count());
-    ForEachLine(lines->Text(), [&](std::string_view line) {
-        if (!line.empty() && PassesOriginFilter(line, kind, FOriginFilter))
+    for (const std::string_view line : lines->Lines())
+        if (PassesOriginFilter(line, kind, FOriginFilter))
             draw.push_back(line);
-        return true;
-    });
     return &FDrawLines.emplace(fileName, std::move(draw)).first->second;
 }
 

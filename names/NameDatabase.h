@@ -22,6 +22,13 @@ struct TNameEntry
     bool operator==(const TNameEntry&) const = default;
 };
 
+// An entry with the numerology of its name, as the lookups and browses give it.
+struct TNameLookup
+{
+    TNameEntry Entry;
+    std::string Numerology;
+};
+
 // Draws from and searches the name and trait lists of the database folder, and reads texts by its
 // numerology table. Each file is read at its first use and then kept: one database object serves
 // one command, so every command reads the database afresh. Missing name files are reported through
@@ -76,7 +83,8 @@ public:
     };
 
 private:
-    // The lines a picker draws among: every non-empty line, or those the origin filter lets through.
+    // The lines a picker draws among: every non-empty line, or those the origin filter lets through
+    // (kept apart, one list a file).
     using TDrawLines = std::vector<std::string_view>;
     const TDrawLines* DrawLines(const std::string& fileName, TListKind kind) const;
     const TDrawLines* NameLines(const std::string& fileName, TListKind kind,

@@ -29,10 +29,10 @@ constexpr TBrowseKind BrowseKinds[] = {
      false},
 };
 
-// A field as the row holds it: its first 255 characters.
+// A reading as a row holds it: its first 255 characters.
 std::string_view Cut(std::string_view field)
 {
-    return field.substr(0, FitPrefixLength(field, 255));
+    return field.substr(0, FitPrefixLength(field, NameFieldWidth));
 }
 
 std::string Cell(std::string_view text)
@@ -51,23 +51,42 @@ bool BrowseHasOrigin(TBrowseList list)
     return BrowseKinds[static_cast<int>(list)].Surnames;
 }
 
-std::optional<TPage> BuildBrowsePage(TBrowseList list, const TNameDatabase& db)
+std::optional<std::vector<TNameLookup>> BrowseRows(TBrowseList list, const TNameDatabase& db)
 {
     const TBrowseKind& kind = BrowseKinds[static_cast<int>(list)];
-    const auto entries = db.Entries(kind.FileName, kind.Surnames);
+    auto entries = db.Entries(kind.FileName, kind.Surnames);
     if (!entries)
         return std::nullopt;
+    std::vector<TNameLookup> rows;
+    rows.reserve(entries->size());
+    for (TNameEntry& entry : *entries) {
+        std::string numerology(Cut(db.GetNumerology(entry.Name)));
+        rows.push_back({std::move(entry), std::move(numerology)});
+    }
+    return rows;
+}
 
+TPage BuildBrowsePage(TBrowseList list, const std::vector<TNameLookup>& rows)
+{
+    const TBrowseKind& kind = BrowseKinds[static_cast<int>(list)];
     TPage page{kind.TitleLine, "<BODY>", "<TABLE border=1>", kind.HeaderRow};
-    page.reserve(entries->size() + 6);
-    for (const TNameEntry& entry : *entries) {
-        std::string row = "<TR>" + Cell(entry.Name);
+    page.reserve(rows.size() + 6);
+    for (const TNameLookup& found : rows) {
+        std::string row = "<TR>" + Cell(found.Entry.Name);
         if (kind.Surnames)
-            row += Cell(entry.Origin);
-        row += Cell(entry.Meaning) + Cell(Cut(db.GetNumerology(entry.Name))) + "</TR>";
+            row += Cell(found.Entry.Origin);
+        row += Cell(found.Entry.Meaning) + Cell(found.Numerology) + "</TR>";
         page.push_back(std::move(row));
     }
     page.push_back("</TABLE>");
     page.push_back("</BODY></HTML>");
     return page;
+}
+
+std::optional<TPage> BuildBrowsePage(TBrowseList list, const TNameDatabase& db)
+{
+    const auto rows = BrowseRows(list, db);
+    if (!rows)
+        return std::nullopt;
+    return BuildBrowsePage(list, *rows);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "NameDatabase.h"
 #include "Page.h"
@@ -17,6 +18,10 @@ enum class TBrowseList
 const char* BrowseFileName(TBrowseList list);
 bool BrowseHasOrigin(TBrowseList list);
 
-// The page of a whole name list, every line a row in file order with the numerology of its name;
+// The rows of a whole name list, every line in file order with the numerology of its name;
 // nothing when the list file is missing. A surname line without an origin throws EStringListError.
+std::optional<std::vector<TNameLookup>> BrowseRows(TBrowseList list, const TNameDatabase& db);
+// The page of those rows.
+TPage BuildBrowsePage(TBrowseList list, const std::vector<TNameLookup>& rows);
+// Both: nothing when the list file is missing.
 std::optional<TPage> BuildBrowsePage(TBrowseList list, const TNameDatabase& db);

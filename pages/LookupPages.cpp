@@ -3,19 +3,6 @@
 #include "uStrTools.h"
 
 namespace {
-TPage NamePage(const TNameLookup& found, bool withOrigin)
-{
-    const std::string name = HtmlEscape(found.Entry.Name);
-    TPage page{"<HTML><HEAD><TITLE>Lookup For " + name + "</TITLE></HEAD><BODY>", "<BODY>",
-               "<H1 align=\"center\">" + name + "</H1>"};
-    if (withOrigin)
-        page.push_back("<P><B>Origin:</B>" + HtmlEscape(found.Entry.Origin) + "</P>");
-    page.push_back("<P><B>Meaning:</B>" + HtmlEscape(found.Entry.Meaning) + "</P>");
-    page.push_back("<P><B>Numerology:</B>" + HtmlEscape(found.Numerology) + "</P>");
-    page.push_back("</BODY></HTML>");
-    return page;
-}
-
 // Numerology of the name found, worked out also when nothing was found.
 std::optional<TNameLookup> FinishLookup(const TNameDatabase& db, TNameEntry entry)
 {
@@ -30,9 +17,22 @@ std::optional<TPage> PageOf(const std::optional<TNameLookup>& found, bool withOr
 {
     if (!found)
         return std::nullopt;
-    return NamePage(*found, withOrigin);
+    return BuildNameLookupPage(*found, withOrigin);
 }
 } // namespace
+
+TPage BuildNameLookupPage(const TNameLookup& found, bool withOrigin)
+{
+    const std::string name = HtmlEscape(found.Entry.Name);
+    TPage page{"<HTML><HEAD><TITLE>Lookup For " + name + "</TITLE></HEAD><BODY>", "<BODY>",
+               "<H1 align=\"center\">" + name + "</H1>"};
+    if (withOrigin)
+        page.push_back("<P><B>Origin:</B>" + HtmlEscape(found.Entry.Origin) + "</P>");
+    page.push_back("<P><B>Meaning:</B>" + HtmlEscape(found.Entry.Meaning) + "</P>");
+    page.push_back("<P><B>Numerology:</B>" + HtmlEscape(found.Numerology) + "</P>");
+    page.push_back("</BODY></HTML>");
+    return page;
+}
 
 TNumerologyLookup LookUpNumerology(std::string_view text, const TNameDatabase& db)
 {

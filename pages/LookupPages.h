@@ -18,19 +18,16 @@ struct TNumerologyLookup
 TNumerologyLookup LookUpNumerology(std::string_view text, const TNameDatabase& db);
 TPage BuildNumerologyPage(std::string_view text, const TNameDatabase& db);
 
-// A name found in its list, with its numerology as a record keeps it.
-struct TNameLookup
-{
-    TNameEntry Entry;
-    std::string Numerology;
-};
-// Nothing when the name is not found (or the list is missing, which the lookup reports itself).
+// A name found in its list, with its numerology as a record keeps it. Nothing when the name is not found (or
+// the list is missing, which the lookup reports itself).
 std::optional<TNameLookup> LookUpSurname(const TNameDatabase& db, std::string_view name);
 std::optional<TNameLookup> LookUpFirstName(const TNameDatabase& db, std::string_view name,
                                            const std::string& genderPrefix);
 
 // The page of a surname or first name found in its list; nothing when it is not found (or the
 // list is missing, which the lookup reports itself).
+// The page of a name found.
+TPage BuildNameLookupPage(const TNameLookup& found, bool withOrigin);
 std::optional<TPage> BuildSurnameLookupPage(const TNameDatabase& db, std::string_view name);
 std::optional<TPage> BuildFirstNameLookupPage(const TNameDatabase& db, std::string_view name,
                                               const std::string& genderPrefix);

@@ -2,6 +2,7 @@
 #include "ByteText.h"
 #include "CharacterFile.h"
 #include "Errors.h"
+#include "ProgramPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,8 +18,9 @@ bool IsNameByte(unsigned char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
 }
-} // namespace
 
+// "0007-Marcus-Castelli.tschar": the number padded to the count's width, then the full name with
+// every run of characters other than letters, digits and UTF-8 text made one "-".
 std::string CharacterFileName(size_t index, size_t count, const TCharacter& character)
 {
     std::string number = std::to_string(index + 1);
@@ -36,13 +38,11 @@ std::string CharacterFileName(size_t index, size_t count, const TCharacter& char
         name.pop_back();
     return number + (name.empty() ? "" : "-" + name) + ".tschar";
 }
+} // namespace
 
-TCharacterFolder::TCharacterFolder(std::string dir) : FDir(std::move(dir))
+TCharacterFolder::TCharacterFolder(std::string dir)
+    : FDir(WithTrailingSeparator(dir.empty() ? "." : std::move(dir)))
 {
-    if (FDir.empty())
-        FDir = ".";
-    if (FDir.back() != '/')
-        FDir += '/';
     if (!QDir().mkpath(Native(FDir)))
         throw EFCreateError(FDir, "The folder cannot be created.");
     const QString stem =

@@ -27,7 +27,3 @@ private:
     std::string FStaging; // with a trailing separator; empty once committed
     std::vector<std::string> FNames;
 };
-
-// "0007-Marcus-Castelli.tschar": the number padded to the count's width, then the full name with
-// every run of characters other than letters, digits and UTF-8 text made one "-".
-std::string CharacterFileName(size_t index, size_t count, const TCharacter& character);
