@@ -123,11 +123,12 @@ void BM_PickFirstName(benchmark::State& state)
     }
 }
 
-// Picks within one command, the file read once: what a batch of characters costs per name.
-void BM_PickFirstNameInCommand(benchmark::State& state)
+// Picks within one batch, the file read and indexed once: what a batch of characters costs per name.
+void BM_PickFirstNameInBatch(benchmark::State& state)
 {
     TNoMessages messages;
-    const TNameDatabase db(Database().DataDir(), messages);
+    TNameDatabase db(Database().DataDir(), messages);
+    db.ExpectManyDraws();
     SetRandomState(1);
     TNameEntry entry;
     for (auto _ : state) {
@@ -151,7 +152,7 @@ BENCHMARK(BM_GetNumerology)->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(BM_ReadFile, names, std::string("Male_Names.dat"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RawRead, names, std::string("Male_Names.dat"))->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickFirstName)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PickFirstNameInCommand);
+BENCHMARK(BM_PickFirstNameInBatch);
 BENCHMARK_CAPTURE(BM_ReadFile, skills, std::string("Skills.dat"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RawRead, skills, std::string("Skills.dat"))->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickRandomLine)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,22 +29,40 @@ template <class F> void ForEachLine(std::string_view text, F&& f)
 }
 
 // The non-empty lines of a list file, which are the runs of bytes other than CR and LF before
-// the first NUL: the pickers draw among them. The file is scanned once for where they stand.
+// the first NUL: the pickers draw among them. The file is scanned once, block by block, so that
+// finding a line needs no second pass.
 class TNonEmptyLines
 {
 public:
     explicit TNonEmptyLines(std::string bytes);
-    // The lines point into the bytes, which a move of a short text would leave behind.
+    // The index points into the bytes, which a move of a short text would leave behind.
     TNonEmptyLines(const TNonEmptyLines&) = delete;
     TNonEmptyLines& operator=(const TNonEmptyLines&) = delete;
 
     // The text up to its first NUL byte.
     std::string_view Text() const { return {FBytes.data(), FLength}; }
-    const std::vector<std::string_view>& Lines() const { return FLines; }
-    size_t Count() const { return FLines.size(); }
+    size_t Count() const { return FCount; }
+    // An empty view when index is not below Count(). Scans within one block of the file.
+    std::string_view Line(size_t index) const;
+    // Every line, for many draws: indexed at the first call, then each draw takes no scan.
+    const std::vector<std::string_view>& Lines() const;
 
 private:
     std::string FBytes;
     size_t FLength;
-    std::vector<std::string_view> FLines; // into FBytes
+    std::vector<uint32_t> FBlockCounts;
+    size_t FCount = 0;
+    mutable std::optional<std::vector<std::string_view>> FLines;
 };
+
+namespace ListTextTesting {
+// The ways of scanning this processor can run, plain first, then wider vectors: tests check that
+// each gives what the line rules give.
+int ScannerCount();
+struct TScan
+{
+    size_t Starts; // non-empty lines starting in the range; of no use when HasNul
+    bool HasNul;
+};
+TScan Scan(int scanner, std::string_view text, size_t begin, size_t end);
+} // namespace ListTextTesting

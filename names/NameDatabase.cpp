@@ -30,13 +30,13 @@ std::string Kept(std::string_view text)
 
 // One draw over the non-empty lines only: an empty line is no entry to give, and every entry,
 // the last one included, is equally likely. A file without any fails like an empty list.
-std::string_view DrawLine(const std::vector<std::string_view>& lines)
+template <class TLines> std::string_view DrawLine(const TLines& lines)
 {
-    const auto count = static_cast<int32_t>(lines.size());
+    const auto count = static_cast<int32_t>(lines.Count());
     const int32_t index = Random(count);
     if (index >= count)
         throw EStringListError(index);
-    return lines[static_cast<size_t>(index)];
+    return lines.Line(static_cast<size_t>(index));
 }
 
 // The label a first name's meaning ends with: "Germanic" of "old ruler (Germanic)".
@@ -93,26 +93,26 @@ const TNonEmptyLines* TNameDatabase::List(const std::string& fileName) const
     return found->second ? &*found->second : nullptr;
 }
 
-const TNameDatabase::TDrawLines* TNameDatabase::DrawLines(const std::string& fileName, TListKind kind) const
+std::optional<TNameDatabase::TDrawLines> TNameDatabase::DrawLines(const std::string& fileName,
+                                                                  TListKind kind) const
 {
     const TNonEmptyLines* lines = List(fileName);
     if (!lines)
-        return nullptr;
+        return std::nullopt;
     if (FOriginFilter.empty() || kind == lkValues)
-        return &lines->Lines();
-    if (const auto found = FDrawLines.find(fileName); found != FDrawLines.end())
-        return &found->second;
-    TDrawLines draw;
-    for (const std::string_view line : lines->Lines())
-        if (PassesOriginFilter(line, kind, FOriginFilter))
-            draw.push_back(line);
-    return &FDrawLines.emplace(fileName, std::move(draw)).first->second;
+        return TDrawLines{lines, FManyDraws ? &lines->Lines() : nullptr};
+    auto [found, added] = FChosenLines.try_emplace(fileName);
+    if (added)
+        for (const std::string_view line : lines->Lines())
+            if (PassesOriginFilter(line, kind, FOriginFilter))
+                found->second.push_back(line);
+    return TDrawLines{lines, &found->second};
 }
 
-const TNameDatabase::TDrawLines* TNameDatabase::NameLines(const std::string& fileName, TListKind kind,
-                                                          const char* missingMessage) const
+std::optional<TNameDatabase::TDrawLines> TNameDatabase::NameLines(const std::string& fileName, TListKind kind,
+                                                                  const char* missingMessage) const
 {
-    const TDrawLines* lines = DrawLines(fileName, kind);
+    auto lines = DrawLines(fileName, kind);
     if (!lines)
         FMessages.ShowMessage(missingMessage);
     return lines;
@@ -129,7 +129,7 @@ const TNonEmptyLines* TNameDatabase::NameList(const std::string& fileName, const
 void TNameDatabase::SetOriginFilter(std::string text)
 {
     FOriginFilter = std::move(text);
-    FDrawLines.clear();
+    FChosenLines.clear();
 }
 
 std::optional<std::vector<TNameEntry>> TNameDatabase::Entries(const std::string& fileName,
@@ -162,24 +162,24 @@ std::optional<std::vector<TNameEntry>> TNameDatabase::Entries(const std::string&
 
 std::optional<size_t> TNameDatabase::FirstNameLineCount(const std::string& genderPrefix) const
 {
-    const TDrawLines* lines = DrawLines(genderPrefix + "Names.dat", lkFirstNames);
-    return lines ? std::optional(lines->size()) : std::nullopt;
+    const auto lines = DrawLines(genderPrefix + "Names.dat", lkFirstNames);
+    return lines ? std::optional(lines->Count()) : std::nullopt;
 }
 
 std::optional<size_t> TNameDatabase::SurnameLineCount() const
 {
-    const TDrawLines* lines = DrawLines("LastNames.dat", lkSurnames);
-    return lines ? std::optional(lines->size()) : std::nullopt;
+    const auto lines = DrawLines("LastNames.dat", lkSurnames);
+    return lines ? std::optional(lines->Count()) : std::nullopt;
 }
 
 std::optional<size_t> TNameDatabase::DistinctFirstNames(const std::string& genderPrefix) const
 {
-    const TDrawLines* lines = DrawLines(genderPrefix + "Names.dat", lkFirstNames);
+    const auto lines = DrawLines(genderPrefix + "Names.dat", lkFirstNames);
     if (!lines)
         return std::nullopt;
     std::set<std::string, std::less<>> names;
-    for (std::string_view line : *lines) {
-        const std::string name = Kept(Fields(line, '|')[0]);
+    for (size_t k = 0; k < lines->Count(); ++k) {
+        const std::string name = Kept(Fields(lines->Line(k), '|')[0]);
         if (name.find('-') == std::string::npos) {
             names.insert(name);
             continue;
@@ -195,18 +195,18 @@ std::optional<size_t> TNameDatabase::DistinctFirstNames(const std::string& gende
 
 std::optional<size_t> TNameDatabase::DistinctSurnames() const
 {
-    const TDrawLines* lines = DrawLines("LastNames.dat", lkSurnames);
+    const auto lines = DrawLines("LastNames.dat", lkSurnames);
     if (!lines)
         return std::nullopt;
     std::set<std::string, std::less<>> names;
-    for (std::string_view line : *lines)
-        names.insert(ProperCaseLower(Kept(Fields(line, '|')[0])));
+    for (size_t k = 0; k < lines->Count(); ++k)
+        names.insert(ProperCaseLower(Kept(Fields(lines->Line(k), '|')[0])));
     return names.size();
 }
 
 void TNameDatabase::PickFirstName(const std::string& genderPrefix, TNameEntry& entry) const
 {
-    const TDrawLines* lines = NameLines(genderPrefix + "Names.dat", lkFirstNames, FirstNameError);
+    const auto lines = NameLines(genderPrefix + "Names.dat", lkFirstNames, FirstNameError);
     if (!lines)
         return;
     const TStringList fields = Fields(DrawLine(*lines), '|');
@@ -249,7 +249,7 @@ void TNameDatabase::FindFirstName(std::string_view name, const std::string& gend
 void TNameDatabase::PickSurname(TNameEntry& entry) const
 {
     Randomize();
-    const TDrawLines* lines = NameLines("LastNames.dat", lkSurnames, SurnameError);
+    const auto lines = NameLines("LastNames.dat", lkSurnames, SurnameError);
     if (!lines)
         return;
     const TStringList fields = Fields(DrawLine(*lines), '|');
@@ -279,12 +279,12 @@ void TNameDatabase::FindSurname(std::string_view name, TNameEntry& entry) const
 
 std::string TNameDatabase::PickRandomLine(const std::string& fileName) const
 {
-    const TDrawLines* lines = DrawLines(fileName, lkValues);
+    const auto lines = DrawLines(fileName, lkValues);
     if (!lines)
         return {};
     // A draw past the end (an empty file) gives an empty text.
-    const auto index = static_cast<size_t>(Random(static_cast<int32_t>(lines->size())));
-    return index < lines->size() ? std::string((*lines)[index]) : std::string();
+    const auto index = static_cast<size_t>(Random(static_cast<int32_t>(lines->Count())));
+    return index < lines->Count() ? std::string(lines->Line(index)) : std::string();
 }
 
 const TNumerologyTable* TNameDatabase::NumerologyTable() const

@@ -82,20 +82,31 @@ public:
         lkValues // traits and skills: never filtered
     };
 
+    // Many draws are coming (a batch): each list is indexed at its first draw, so that a draw
+    // takes no scan. One draw is quicker without.
+    void ExpectManyDraws() { FManyDraws = true; }
+
 private:
-    // The lines a picker draws among: every non-empty line, or those the origin filter lets through
-    // (kept apart, one list a file).
-    using TDrawLines = std::vector<std::string_view>;
-    const TDrawLines* DrawLines(const std::string& fileName, TListKind kind) const;
-    const TDrawLines* NameLines(const std::string& fileName, TListKind kind,
-                                const char* missingMessage) const;
+    // The lines a picker draws among: every non-empty line of a file, or those the origin filter
+    // lets through (kept apart, one list a file).
+    struct TDrawLines
+    {
+        const TNonEmptyLines* All;
+        const std::vector<std::string_view>* Chosen; // null: every line of All
+        size_t Count() const { return Chosen ? Chosen->size() : All->Count(); }
+        std::string_view Line(size_t index) const { return Chosen ? (*Chosen)[index] : All->Line(index); }
+    };
+    std::optional<TDrawLines> DrawLines(const std::string& fileName, TListKind kind) const;
+    std::optional<TDrawLines> NameLines(const std::string& fileName, TListKind kind,
+                                        const char* missingMessage) const;
     const TNonEmptyLines* NameList(const std::string& fileName, const char* missingMessage) const;
     const TNumerologyTable* NumerologyTable() const;
 
     std::string FDataDir;
     IMessages& FMessages;
     std::string FOriginFilter;
+    bool FManyDraws = false;
     mutable std::map<std::string, std::optional<TNonEmptyLines>, std::less<>> FLists;
-    mutable std::map<std::string, TDrawLines, std::less<>> FDrawLines;
+    mutable std::map<std::string, std::vector<std::string_view>, std::less<>> FChosenLines;
     mutable std::optional<std::optional<TNumerologyTable>> FNumerology;
 };

@@ -85,6 +85,7 @@ void GenerateBatch(TSession& session, const TBatchOptions& options,
 {
     TNameDatabase& db = session.Database();
     db.SetOriginFilter(options.Origin);
+    db.ExpectManyDraws();
     const std::string prefix = GenderPrefix(options.GenderIndex);
     const int forenames = std::clamp(options.ForenameCount, 1, MaxForenames);
     CheckNameList(db.FirstNameLineCount(prefix), db.DataDir() + prefix + "Names.dat", "first name",

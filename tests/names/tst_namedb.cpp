@@ -518,7 +518,7 @@ private slots:
         QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine("Skills.dat"), "Fencing"s);
     }
 
-    void nonEmptyLinesFollowTheLineRules_data()
+    void lineScannersAgreeWithTheLineRules_data()
     {
         QTest::addColumn<std::string>("alphabet");
         QTest::addColumn<int>("maxLength");
@@ -529,7 +529,7 @@ private slots:
         QTest::newRow("lines of one byte") << "a\n"s << 0;
         QTest::newRow("NUL bytes") << "abcdefghijklmnopqrstuvwxyz\n\0"s << 600;
     }
-    void nonEmptyLinesFollowTheLineRules()
+    void lineScannersAgreeWithTheLineRules()
     {
         QFETCH(std::string, alphabet);
         QFETCH(int, maxLength);
@@ -549,14 +549,34 @@ private slots:
                 for (char& c : text)
                     c = alphabet[next(static_cast<uint32_t>(alphabet.size()))];
             }
-            TLines expected;
+            const size_t split = text.empty() ? 0 : next(static_cast<uint32_t>(text.size()));
+            const auto hasNul = [&text](size_t begin, size_t end) {
+                return text.substr(begin, end - begin).find('\0') != std::string::npos;
+            };
+            size_t expected = 0;
+            TLines nonEmpty;
             for (const std::string& line : SplitLines(text))
-                if (!line.empty())
-                    expected.push_back(line);
+                if (!line.empty()) {
+                    ++expected;
+                    nonEmpty.push_back(line);
+                }
+            // The index of every line and the lines found by number agree with the rules too.
             const TNonEmptyLines lines(text);
-            QCOMPARE(lines.Count(), expected.size());
-            QCOMPARE(TLines(lines.Lines().begin(), lines.Lines().end()), expected);
-            QCOMPARE(lines.Text(), std::string_view(text).substr(0, text.find('\0')));
+            QCOMPARE(TLines(lines.Lines().begin(), lines.Lines().end()), nonEmpty);
+            for (size_t k = 0; k < nonEmpty.size(); k += 97)
+                QCOMPARE(std::string(lines.Line(k)), nonEmpty[k]);
+            for (int scanner = 0; scanner < ListTextTesting::ScannerCount(); ++scanner) {
+                const auto whole = ListTextTesting::Scan(scanner, text, 0, text.size());
+                const auto left = ListTextTesting::Scan(scanner, text, 0, split);
+                const auto right = ListTextTesting::Scan(scanner, text, split, text.size());
+                QCOMPARE(whole.HasNul, hasNul(0, text.size()));
+                QCOMPARE(left.HasNul, hasNul(0, split));
+                QCOMPARE(right.HasNul, hasNul(split, text.size()));
+                if (!whole.HasNul) {
+                    QCOMPARE(whole.Starts, expected);
+                    QCOMPARE(left.Starts + right.Starts, expected);
+                }
+            }
         }
     }
 
