@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 std::string_view TrimBlanks(std::string_view s)
 {
@@ -13,6 +15,21 @@ std::string_view TrimBlanks(std::string_view s)
     while (!s.empty() && isBlank(s.back()))
         s.remove_suffix(1);
     return s;
+}
+
+// Calls f for each line of text as SplitLines cuts it, without copying any: a table row may be
+// megabytes long.
+template <class F> void ForEachLineOf(std::string_view text, F&& f)
+{
+    text = text.substr(0, text.find('\0'));
+    for (size_t start = 0; start < text.size();) {
+        const size_t lf = std::min(text.find('\n', start), text.size());
+        const size_t end = std::min(text.substr(0, lf).find('\r', start), lf);
+        f(text.substr(start, end - start));
+        start = end + 1;
+        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
+    }
 }
 
 int HexDigit(char c)
@@ -33,7 +50,7 @@ TProfileIni TProfileIni::FromText(std::string_view text)
         text.remove_prefix(3);
     TProfileIni ini;
     TSection* current = nullptr;
-    for (const std::string& rawLine : SplitLines(text)) {
+    ForEachLineOf(text, [&](std::string_view rawLine) {
         const std::string_view line = TrimBlanks(rawLine);
         if (!line.empty() && line.front() == '[') {
             const size_t close = line.find(']');
@@ -41,15 +58,15 @@ TProfileIni TProfileIni::FromText(std::string_view text)
                 line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
             ini.FSections.push_back({std::string(name), {}});
             current = &ini.FSections.back();
-            continue;
+            return;
         }
         const size_t eq = line.find('=');
         if (current == nullptr || eq == std::string_view::npos)
-            continue;
+            return;
         std::string_view value = TrimBlanks(line.substr(eq + 1));
         value = value.substr(0, ProfileValueMax);
         current->Entries.push_back({std::string(TrimBlanks(line.substr(0, eq))), std::string(value)});
-    }
+    });
     return ini;
 }
 
@@ -69,14 +86,19 @@ const TProfileIni::TSection* TProfileIni::FindSection(std::string_view name) con
     return nullptr;
 }
 
-std::string TProfileIni::ReadString(std::string_view section, std::string_view key,
-                                    const std::string& def) const
+std::optional<std::string> TProfileIni::ReadValue(std::string_view section, std::string_view key) const
 {
     if (const TSection* s = FindSection(section))
         for (const TEntry& entry : s->Entries)
             if (SameText(entry.Key, key))
                 return entry.Value;
-    return def;
+    return std::nullopt;
+}
+
+std::string TProfileIni::ReadString(std::string_view section, std::string_view key,
+                                    const std::string& def) const
+{
+    return ReadValue(section, key).value_or(def);
 }
 
 int32_t TProfileIni::ReadInteger(std::string_view section, std::string_view key, int32_t def) const

@@ -122,20 +122,22 @@ std::pair<std::string, std::string> SplitFirstWord(std::string_view text)
 
 std::string ProperCase(std::string_view text, bool lowerFirst)
 {
-    std::string working = TrimDelims(text);
+    // The words of TrimDelims(text) as SplitFirstWord takes them one after another, found in place:
+    // splitting off the rest as a new text at every word would make a long text cost its square.
     std::string result;
-    while (!working.empty()) {
-        auto [word, rest] = SplitFirstWord(working);
-        if (lowerFirst)
-            word = LowerCase(word);
-        if (!word.empty())
-            word[0] = UpCaseChar(word[0]);
-        result += word;
-        working = std::move(rest);
-        if (!working.empty())
+    result.reserve(text.size());
+    size_t i = 0;
+    while (true) {
+        while (i < text.size() && InSet(WordDelims, text[i]))
+            ++i;
+        if (i == text.size())
+            return result;
+        if (!result.empty())
             result += ' ';
+        result += UpCaseChar(text[i]);
+        for (++i; i < text.size() && !InSet(WordDelims, text[i]); ++i)
+            result += lowerFirst ? LowCaseChar(text[i]) : text[i];
     }
-    return result;
 }
 
 std::string ProperCaseLower(std::string_view text)

@@ -11,15 +11,16 @@ inline bool IsLineBreak(char c)
     return c == '\r' || c == '\n';
 }
 
+// Where the line that starts at from ends: its first CR or LF, or the end of text.
+size_t LineEnd(std::string_view text, size_t from);
+
 // Calls f(line) for each line of text in order while f returns true: the same lines as
 // SplitLines, without building a string for each.
 template <class F> void ForEachLine(std::string_view text, F&& f)
 {
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = start;
-        while (end < text.size() && !IsLineBreak(text[end]))
-            ++end;
+        const size_t end = LineEnd(text, start);
         if (!f(text.substr(start, end - start)) || end == text.size())
             return;
         start = end + 1;

@@ -12,16 +12,6 @@ namespace {
 const char* const FirstNameError = "ERROR Getting First Name";
 const char* const SurnameError = "ERROR Getting Last Names";
 
-// A database line cut at delimiter, with one empty field appended so that a missing last field
-// reads as empty.
-TStringList Fields(std::string_view line, char delimiter)
-{
-    TStringList fields;
-    SplitString(fields, line, delimiter);
-    fields.Add(std::string());
-    return fields;
-}
-
 // A field as a record keeps it.
 std::string Kept(std::string_view text)
 {
@@ -53,9 +43,8 @@ std::string_view MeaningLabel(std::string_view meaning)
 // Whether a line passes the origin filter: a surname's origin field, a first name's label.
 bool PassesOriginFilter(std::string_view line, TNameDatabase::TListKind kind, std::string_view filter)
 {
-    const TStringList fields = Fields(line, '|');
-    return ContainsText(
-        kind == TNameDatabase::lkSurnames ? std::string_view(fields[1]) : MeaningLabel(fields[1]), filter);
+    const TLineFields fields(line);
+    return ContainsText(kind == TNameDatabase::lkSurnames ? fields[1] : MeaningLabel(fields[1]), filter);
 }
 
 // One of the spellings of a name such as Jon-John; empty pieces ("Jon--John") are never drawn.
@@ -71,6 +60,31 @@ std::string DrawVariant(std::string_view name)
     return spellings.empty() ? std::string() : *spellings[static_cast<size_t>(index)];
 }
 } // namespace
+
+TLineFields::TLineFields(std::string_view line)
+{
+    int pieces = 0;
+    while (pieces < 3) {
+        const size_t bar = line.find('|');
+        if (bar == std::string_view::npos) {
+            // An empty last piece is not added.
+            if (!line.empty())
+                FFields[pieces++] = line;
+            break;
+        }
+        FFields[pieces++] = line.substr(0, bar);
+        line.remove_prefix(bar + 1);
+    }
+    // The appended empty field, when it falls among the first three.
+    FCount = pieces < 3 ? pieces + 1 : 3;
+}
+
+std::string_view TLineFields::operator[](int index) const
+{
+    if (index < 0 || index >= FCount)
+        throw EStringListError(index);
+    return FFields[index];
+}
 
 TNameDatabase::TNameDatabase(std::string dataDir, IMessages& messages)
     : FDataDir(std::move(dataDir)), FMessages(messages)
@@ -140,13 +154,10 @@ std::optional<std::vector<TNameEntry>> TNameDatabase::Entries(const std::string&
         return std::nullopt;
     std::vector<TNameEntry> entries;
     entries.reserve(lines->Count());
-    TStringList fields;
     ForEachLine(lines->Text(), [&](std::string_view line) {
         if (line.empty())
             return true;
-        fields.Clear();
-        SplitString(fields, line, '|');
-        fields.Add({});
+        const TLineFields fields(line);
         TNameEntry& entry = entries.emplace_back();
         entry.Name = Kept(fields[0]);
         if (withOrigin) {
@@ -179,7 +190,7 @@ std::optional<size_t> TNameDatabase::DistinctFirstNames(const std::string& gende
         return std::nullopt;
     std::set<std::string, std::less<>> names;
     for (size_t k = 0; k < lines->Count(); ++k) {
-        const std::string name = Kept(Fields(lines->Line(k), '|')[0]);
+        const std::string name = Kept(TLineFields(lines->Line(k))[0]);
         if (name.find('-') == std::string::npos) {
             names.insert(name);
             continue;
@@ -200,7 +211,7 @@ std::optional<size_t> TNameDatabase::DistinctSurnames() const
         return std::nullopt;
     std::set<std::string, std::less<>> names;
     for (size_t k = 0; k < lines->Count(); ++k)
-        names.insert(ProperCaseLower(Kept(Fields(lines->Line(k), '|')[0])));
+        names.insert(ProperCaseLower(Kept(TLineFields(lines->Line(k))[0])));
     return names.size();
 }
 
@@ -209,7 +220,7 @@ void TNameDatabase::PickFirstName(const std::string& genderPrefix, TNameEntry& e
     const auto lines = NameLines(genderPrefix + "Names.dat", lkFirstNames, FirstNameError);
     if (!lines)
         return;
-    const TStringList fields = Fields(DrawLine(*lines), '|');
+    const TLineFields fields(DrawLine(*lines));
     entry.Name = Kept(fields[0]);
     entry.Meaning = Kept(fields[1]);
     // The variants are those of the name as stored, after the cut to the record's width.
@@ -224,16 +235,25 @@ void TNameDatabase::FindFirstName(std::string_view name, const std::string& gend
     if (!lines)
         return;
     ForEachLine(lines->Text(), [&](std::string_view line) {
-        const TStringList fields = Fields(line, '|');
-        const std::string& field = fields[0];
-        if (field.find('-') != std::string::npos) {
-            const TStringList pieces = Fields(field, '-');
-            for (const std::string& piece : pieces.Items())
-                if (SameText(piece, name)) {
+        // A blank line is no entry, as for the pickers and the browse pages.
+        if (line.empty())
+            return true;
+        const TLineFields fields(line);
+        const std::string_view field = fields[0];
+        if (field.find('-') != std::string_view::npos) {
+            // Empty spellings ("Jon--John") are never drawn, so never found either.
+            std::string_view rest = field;
+            for (size_t end = 0; end != std::string_view::npos; rest.remove_prefix(end + 1)) {
+                end = rest.find('-');
+                const std::string_view piece = rest.substr(0, end);
+                if (!piece.empty() && SameText(piece, name)) {
                     entry.Name = Kept(piece);
                     entry.Meaning = Kept(fields[1]);
                     return false;
                 }
+                if (end == std::string_view::npos)
+                    break;
+            }
             return true;
         }
         if (SameText(field, name)) {
@@ -252,7 +272,7 @@ void TNameDatabase::PickSurname(TNameEntry& entry) const
     const auto lines = NameLines("LastNames.dat", lkSurnames, SurnameError);
     if (!lines)
         return;
-    const TStringList fields = Fields(DrawLine(*lines), '|');
+    const TLineFields fields(DrawLine(*lines));
     // A surname without "|" gives two fields: Name and Origin are written before reading the
     // meaning fails.
     entry.Name = Kept(fields[0]);
@@ -267,8 +287,11 @@ void TNameDatabase::FindSurname(std::string_view name, TNameEntry& entry) const
         return;
     // Every line is examined: the last match wins.
     ForEachLine(lines->Text(), [&](std::string_view line) {
-        const TStringList fields = Fields(line, '|');
-        if (fields.Count() >= 2 && SameText(fields[0], name)) {
+        if (line.empty())
+            return true;
+        const TLineFields fields(line);
+        if (SameText(fields[0], name)) {
+            // A line without an origin: Name and Origin are written before reading the meaning fails.
             entry.Name = Kept(fields[0]);
             entry.Origin = Kept(fields[1]);
             entry.Meaning = Kept(fields[2]);

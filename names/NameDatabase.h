@@ -22,6 +22,21 @@ struct TNameEntry
     bool operator==(const TNameEntry&) const = default;
 };
 
+// The first three "|"-separated fields of a list line as SplitString cuts them, with one empty
+// field appended so that a missing last field reads as empty; views into the line. Reading a field
+// the line does not give throws EStringListError, as the string list does.
+class TLineFields
+{
+public:
+    explicit TLineFields(std::string_view line);
+    std::string_view operator[](int index) const;
+    int Count() const { return FCount; } // at most 3
+
+private:
+    std::string_view FFields[3];
+    int FCount = 0;
+};
+
 // An entry with the numerology of its name, as the lookups and browses give it.
 struct TNameLookup
 {
@@ -53,6 +68,8 @@ public:
     std::string GetNumerology(std::string_view text) const;
     // Whether the folder has its numerology table, said without a message.
     bool HasNumerologyTable() const { return NumerologyTable() != nullptr; }
+    // The table, read at the first use; null when the file is missing (no message).
+    const TNumerologyTable* NumerologyTable() const;
 
     // A list file of the folder; null when there is no such file, EFOpenError when it cannot be read.
     const TNonEmptyLines* List(const std::string& fileName) const;
@@ -100,7 +117,6 @@ private:
     std::optional<TDrawLines> NameLines(const std::string& fileName, TListKind kind,
                                         const char* missingMessage) const;
     const TNonEmptyLines* NameList(const std::string& fileName, const char* missingMessage) const;
-    const TNumerologyTable* NumerologyTable() const;
 
     std::string FDataDir;
     IMessages& FMessages;

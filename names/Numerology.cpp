@@ -37,14 +37,14 @@ TNumerologyTable::TNumerologyTable(std::string_view iniText)
         FReadings[sum] = ini.ReadString("Numerology", std::to_string(sum), "Unknown");
 }
 
-const std::string& TNumerologyTable::Reading(std::string_view text) const
+int TNumerologyTable::Number(std::string_view text) const
 {
     uint64_t sum = 0;
     for (char c : text)
         sum += FValues[static_cast<unsigned char>(c)];
     while (sum >= 10)
         sum = DigitSum(sum);
-    return FReadings[sum];
+    return static_cast<int>(sum);
 }
 
 std::optional<TNumerologyTable> ReadNumerologyTable(const std::string& dataDir)

@@ -14,9 +14,12 @@ public:
     // The table of an INI text; a text without the sections reads every text as "Unknown".
     explicit TNumerologyTable(std::string_view iniText);
 
-    // The reading of text: the values of its letters added up, the sum's digits added until one
-    // digit is left.
-    const std::string& Reading(std::string_view text) const;
+    // The number of text: the values of its letters added up, the sum's digits added until one
+    // digit is left (0 to 9).
+    int Number(std::string_view text) const;
+    const std::string& ReadingOf(int number) const { return FReadings[static_cast<size_t>(number)]; }
+    // The reading of text's number.
+    const std::string& Reading(std::string_view text) const { return ReadingOf(Number(text)); }
 
 private:
     // What each byte adds to the sum: the values of all rows that hold it, ignoring the case of

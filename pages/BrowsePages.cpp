@@ -29,16 +29,74 @@ constexpr TBrowseKind BrowseKinds[] = {
      false},
 };
 
-// A reading as a row holds it: its first 255 characters.
+// A field or reading as a row holds it: its first 255 characters.
 std::string_view Cut(std::string_view field)
 {
     return field.substr(0, FitPrefixLength(field, NameFieldWidth));
 }
 
-std::string Cell(std::string_view text)
+void AppendCell(std::string& row, std::string_view text)
 {
-    return "<TD>" + HtmlEscape(text) + "</TD>";
+    row += "<TD>";
+    AppendHtmlEscaped(row, text);
+    row += "</TD>";
 }
+
+// One row; numerologyCell is already escaped.
+std::string Row(const TBrowseKind& kind, std::string_view name, std::string_view origin,
+                std::string_view meaning, std::string_view numerologyCell)
+{
+    std::string row;
+    row.reserve(name.size() + origin.size() + meaning.size() + numerologyCell.size() + 48);
+    row += "<TR>";
+    AppendCell(row, name);
+    if (kind.Surnames)
+        AppendCell(row, origin);
+    AppendCell(row, meaning);
+    row += "<TD>";
+    row += numerologyCell;
+    row += "</TD></TR>";
+    return row;
+}
+
+TPage PageStart(const TBrowseKind& kind, size_t rows)
+{
+    TPage page{kind.TitleLine, "<BODY>", "<TABLE border=1>", kind.HeaderRow};
+    page.reserve(rows + 6);
+    return page;
+}
+
+void EndPage(TPage& page)
+{
+    page.push_back("</TABLE>");
+    page.push_back("</BODY></HTML>");
+}
+
+// The numerology cells of one page. A table has ten readings however many rows there are, so
+// each is cut and escaped once; every row's number is still worked out from its name.
+class TNumerologyCells
+{
+public:
+    explicit TNumerologyCells(const TNameDatabase& db) : FDb(db), FTable(db.NumerologyTable())
+    {
+        if (FTable)
+            for (int number = 0; number < 10; ++number)
+                FCells[number] = HtmlEscape(Cut(FTable->ReadingOf(number)));
+    }
+    std::string_view Of(std::string_view name) const
+    {
+        if (FTable)
+            return FCells[FTable->Number(name)];
+        // No table: GetNumerology reports it, for every row as for every call.
+        FDb.GetNumerology(name);
+        return {};
+    }
+
+private:
+    const TNameDatabase& FDb;
+    const TNumerologyTable* FTable;
+    std::string FCells[10];
+};
 } // namespace
 
 const char* BrowseFileName(TBrowseList list)
@@ -57,10 +115,11 @@ std::optional<std::vector<TNameLookup>> BrowseRows(TBrowseList list, const TName
     auto entries = db.Entries(kind.FileName, kind.Surnames);
     if (!entries)
         return std::nullopt;
+    const TNumerologyTable* table = db.NumerologyTable();
     std::vector<TNameLookup> rows;
     rows.reserve(entries->size());
     for (TNameEntry& entry : *entries) {
-        std::string numerology(Cut(db.GetNumerology(entry.Name)));
+        std::string numerology(table ? Cut(table->Reading(entry.Name)) : Cut(db.GetNumerology(entry.Name)));
         rows.push_back({std::move(entry), std::move(numerology)});
     }
     return rows;
@@ -69,24 +128,34 @@ std::optional<std::vector<TNameLookup>> BrowseRows(TBrowseList list, const TName
 TPage BuildBrowsePage(TBrowseList list, const std::vector<TNameLookup>& rows)
 {
     const TBrowseKind& kind = BrowseKinds[static_cast<int>(list)];
-    TPage page{kind.TitleLine, "<BODY>", "<TABLE border=1>", kind.HeaderRow};
-    page.reserve(rows.size() + 6);
-    for (const TNameLookup& found : rows) {
-        std::string row = "<TR>" + Cell(found.Entry.Name);
-        if (kind.Surnames)
-            row += Cell(found.Entry.Origin);
-        row += Cell(found.Entry.Meaning) + Cell(found.Numerology) + "</TR>";
-        page.push_back(std::move(row));
-    }
-    page.push_back("</TABLE>");
-    page.push_back("</BODY></HTML>");
+    TPage page = PageStart(kind, rows.size());
+    for (const TNameLookup& found : rows)
+        page.push_back(Row(kind, found.Entry.Name, found.Entry.Origin, found.Entry.Meaning,
+                           HtmlEscape(found.Numerology)));
+    EndPage(page);
     return page;
 }
 
 std::optional<TPage> BuildBrowsePage(TBrowseList list, const TNameDatabase& db)
 {
-    const auto rows = BrowseRows(list, db);
-    if (!rows)
+    // Straight from the lines of the file: no entry or reading is copied on the way to its row.
+    const TBrowseKind& kind = BrowseKinds[static_cast<int>(list)];
+    const TNonEmptyLines* lines = db.List(kind.FileName);
+    if (!lines)
         return std::nullopt;
-    return BuildBrowsePage(list, *rows);
+    const TNumerologyCells numerology(db);
+    TPage page = PageStart(kind, lines->Count());
+    ForEachLine(lines->Text(), [&](std::string_view line) {
+        if (line.empty())
+            return true;
+        const TLineFields fields(line);
+        const std::string_view name = Cut(fields[0]);
+        if (kind.Surnames)
+            page.push_back(Row(kind, name, Cut(fields[1]), Cut(fields[2]), numerology.Of(name)));
+        else
+            page.push_back(Row(kind, name, {}, Cut(fields[1]), numerology.Of(name)));
+        return true;
+    });
+    EndPage(page);
+    return page;
 }

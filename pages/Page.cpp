@@ -1,26 +1,77 @@
 #include "Page.h"
 
+#include <array>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TESSARIN_X86_SIMD 1
+#endif
+
+namespace {
+const char* Entity(char c)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    default:
+        return nullptr;
+    }
+}
+
+// The bytes Entity replaces, looked up in one step: pages escape every byte of every field.
+constexpr std::array<bool, 256> Markup = [] {
+    std::array<bool, 256> markup{};
+    for (unsigned char c : std::string_view("&<>\""))
+        markup[c] = true;
+    return markup;
+}();
+
+// The first byte at or after from that Entity replaces, or the end of text. A browse page escapes
+// every field of every line, so whole runs without markup are skipped sixteen bytes at a time.
+size_t FindMarkup(std::string_view text, size_t from)
+{
+    size_t i = from;
+#if TESSARIN_X86_SIMD
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i gt = _mm_set1_epi8('>');
+    const __m128i quot = _mm_set1_epi8('"');
+    for (; text.size() - i >= 16; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, quot)));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    while (i < text.size() && !Markup[static_cast<unsigned char>(text[i])])
+        ++i;
+    return i;
+}
+} // namespace
+
+void AppendHtmlEscaped(std::string& out, std::string_view text)
+{
+    for (size_t start = 0;;) {
+        const size_t markup = FindMarkup(text, start);
+        out.append(text, start, markup - start);
+        if (markup == text.size())
+            return;
+        out += Entity(text[markup]);
+        start = markup + 1;
+    }
+}
+
 std::string HtmlEscape(std::string_view text)
 {
     std::string result;
     result.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            result += "&amp;";
-            break;
-        case '<':
-            result += "&lt;";
-            break;
-        case '>':
-            result += "&gt;";
-            break;
-        case '"':
-            result += "&quot;";
-            break;
-        default:
-            result += c;
-        }
-    }
+    AppendHtmlEscaped(result, text);
     return result;
 }

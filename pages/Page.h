@@ -8,3 +8,4 @@ using TPage = std::vector<std::string>;
 
 // A field value or typed text made safe to put between tags: & < > " become entities.
 std::string HtmlEscape(std::string_view text);
+void AppendHtmlEscaped(std::string& out, std::string_view text);

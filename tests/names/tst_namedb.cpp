@@ -282,14 +282,27 @@ private slots:
                                                             << "Anna"s
                                                             << "Old"s
                                                             << "Kept"s;
-        QTest::newRow("CR CR makes an empty line") << "Jon-John|Gift\r\r"s
-                                                   << "Anna"s
-                                                   << ""s
-                                                   << "Kept"s;
-        QTest::newRow("LF LF makes an empty line") << "Jon-John|Gift\n\nEve-Eva|Life"s
-                                                   << "Anna"s
-                                                   << ""s
-                                                   << "Kept"s;
+        // Blank lines are no entry, as for the pickers: they neither match nor clear the name.
+        QTest::newRow("CR CR makes a blank line, skipped") << "Jon-John|Gift\r\r"s
+                                                           << "Anna"s
+                                                           << "Old"s
+                                                           << "Kept"s;
+        QTest::newRow("LF LF makes a blank line, skipped") << "Jon-John|Gift\n\nEve-Eva|Life"s
+                                                           << "Anna"s
+                                                           << "Old"s
+                                                           << "Kept"s;
+        QTest::newRow("empty key on a list with a blank line") << "Jon-John|Gift\n\nAnna|Grace\n"s
+                                                               << ""s
+                                                               << ""s
+                                                               << "Kept"s;
+        QTest::newRow("empty key never matches an empty spelling") << "Jon-|Gift\n-Eve|Life\nJo--Bo|x\n"s
+                                                                   << ""s
+                                                                   << "Old"s
+                                                                   << "Kept"s;
+        QTest::newRow("spelling after an empty one") << "Jo--Bo|x\n"s
+                                                     << "bo"s
+                                                     << "Bo"s
+                                                     << "x"s;
         QTest::newRow("NUL ends the text") << "Jon-John|Gift\0\nBob|Gift"s
                                            << "bob"s
                                            << "Old"s

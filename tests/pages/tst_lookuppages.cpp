@@ -99,7 +99,7 @@ private slots:
         TFixtureDir db;
         db.Write("Numerology.ini", NumerologyTestIni);
         db.Write("Male_Names.dat", "Jon-John|Gift\nAnna|Grace\n");
-        db.Write("Female_Names.dat", "Anna|Grace\n");
+        db.Write("Female_Names.dat", "Anna|Grace\n\nEve|Life\n");
         TRecordingMessages messages;
         const TNameDatabase names(db.Dir(), messages);
         // The variant that matched, as the file spells it. J1 O0 H0 N0 = 1.
@@ -110,6 +110,8 @@ private slots:
         // A male-only name is not found among the female names.
         QVERIFY(!BuildFirstNameLookupPage(names, "John", "Female_").has_value());
         QVERIFY(BuildFirstNameLookupPage(names, "anna", "Female_").has_value());
+        // The blank line is no entry: an empty text finds nothing rather than failing on it.
+        QVERIFY(!BuildFirstNameLookupPage(names, "", "Female_").has_value());
         QVERIFY(messages.Shown.empty());
     }
 
