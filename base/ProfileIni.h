@@ -16,6 +16,8 @@ public:
     // A missing or unreadable file reads as an empty one, as the profile functions do.
     static TProfileIni FromFile(const std::string& path);
 
+    // The value of key, nothing when the section or key is missing.
+    std::optional<std::string> ReadValue(std::string_view section, std::string_view key) const;
     std::string ReadString(std::string_view section, std::string_view key, const std::string& def) const;
     // The integer syntax of ParseProfileInteger; anything else gives def.
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;

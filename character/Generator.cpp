@@ -7,18 +7,22 @@
 namespace {
 struct THeightLimits
 {
-    int Low;
-    int Top;
+    uint8_t Low;
+    uint8_t Top;
     const char* LowKey;
     const char* TopKey;
+    const std::optional<std::string>& LowText;
+    const std::optional<std::string>& TopText;
 };
 
 // Gender 0 uses the male limits; any other index, no gender included, the female ones.
 THeightLimits HeightLimitsFor(const TGenerationLimits& limits, int genderIndex)
 {
     if (genderIndex == 0)
-        return {limits.MaleLowHeight, limits.MaleTopHeight, "MaleLowHeight", "MaleTopHeight"};
-    return {limits.FemaleLowHeight, limits.FemaleTopHeight, "FemaleLowHeight", "FemaleTopHeight"};
+        return {limits.MaleLowHeight, limits.MaleTopHeight,     "MaleLowHeight",
+                "MaleTopHeight",      limits.MaleLowHeightText, limits.MaleTopHeightText};
+    return {limits.FemaleLowHeight, limits.FemaleTopHeight,     "FemaleLowHeight",
+            "FemaleTopHeight",      limits.FemaleLowHeightText, limits.FemaleTopHeightText};
 }
 
 struct TTraitFile
@@ -105,8 +109,8 @@ std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, 
     if (height.Low == 0 || height.Low < height.Top)
         return std::nullopt;
     return "The height limits in " + settingsName + " admit no height: " + height.LowKey + " (" +
-           std::to_string(height.Low) + ") must be below " + height.TopKey + " (" +
-           std::to_string(height.Top) + ") in section [Options].";
+           DescribeLimit(height.Low, height.LowText) + ") must be below " + height.TopKey + " (" +
+           DescribeLimit(height.Top, height.TopText) + ") in section [Options].";
 }
 
 std::optional<std::string> GenerateCharacter(const TNameDatabase& db, const TGenerationLimits& limits,

@@ -129,6 +129,19 @@ private slots:
             expected);
     }
 
+    void limitsKeepTheTextAsWritten()
+    {
+        TFixtureDir dir;
+        const TGenerationLimits l =
+            ReadGenerationLimits(dir.Write("tessarin.ini", "[Options]\nAgeRange= 300 \nmalelowheight=8 ft\n"
+                                                           "FemaleLowHeight=\n[Other]\nMaleTopHeight=9\n"));
+        QCOMPARE(l.AgeRangeText, std::optional("300"s));
+        QCOMPARE(l.MaleLowHeightText, std::optional("8 ft"s));
+        QCOMPARE(l.FemaleLowHeightText, std::optional(""s));
+        QCOMPARE(l.MaleTopHeightText, std::optional<std::string>());
+        QCOMPARE(l.FemaleTopHeightText, std::optional<std::string>());
+    }
+
     void missingSettingsFileGivesDefaults()
     {
         const TGenerationLimits l = ReadGenerationLimits("/nonexistent/tessarin.ini");

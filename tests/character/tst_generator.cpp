@@ -447,6 +447,45 @@ private slots:
         QCOMPARE(record.ForenameCount, uint8_t(1));
     }
 
+    // The message names the values the user typed beside those in use, only when they differ.
+    void heightMessageShowsTheValuesAsWritten_data()
+    {
+        QTest::addColumn<std::string>("options");
+        QTest::addColumn<std::string>("limits");
+        QTest::newRow("written as in use") << "MaleLowHeight=7\n"s
+                                           << "MaleLowHeight (7) must be below MaleTopHeight (7)"s;
+        QTest::newRow("hex for the same number") << "MaleLowHeight=$7\nMaleTopHeight=0x07\n"s
+                                                 << "MaleLowHeight (7) must be below MaleTopHeight (7)"s;
+        QTest::newRow("below 0 keeps the low 8 bits")
+            << "MaleLowHeight=-1\n"s
+            << "MaleLowHeight (255 in use; \"-1\" in the file) must be below MaleTopHeight (7)"s;
+        QTest::newRow("above 255 keeps the low 8 bits")
+            << "MaleTopHeight=260\n"s
+            << "MaleLowHeight (5) must be below MaleTopHeight (4 in use; \"260\" in the file)"s;
+        QTest::newRow("both differ") << "MaleLowHeight=$FFFFFFFF\nMaleTopHeight=256\n"s
+                                     << "MaleLowHeight (255 in use; \"$FFFFFFFF\" in the file) must be below "
+                                        "MaleTopHeight (0 in use; \"256\" in the file)"s;
+        QTest::newRow("malformed falls back to the default")
+            << "MaleLowHeight=7\nMaleTopHeight=5 ft\n"s
+            << "MaleLowHeight (7) must be below MaleTopHeight (7 in use; \"5 ft\" in the file)"s;
+        QTest::newRow("empty value")
+            << "MaleLowHeight=9\nMaleTopHeight=\n"s
+            << "MaleLowHeight (9) must be below MaleTopHeight (7 in use; \"\" in the file)"s;
+        QTest::newRow("long value cut") << "MaleLowHeight=9\nMaleTopHeight=" + std::string(50, '9') + "\n"
+                                        << "MaleLowHeight (9) must be below MaleTopHeight (7 in use; \"" +
+                                               std::string(40, '9') + "...\" in the file)";
+    }
+    void heightMessageShowsTheValuesAsWritten()
+    {
+        QFETCH(std::string, options);
+        QFETCH(std::string, limits);
+        TFixtureDir dir;
+        const TGenerationLimits read =
+            ReadGenerationLimits(dir.Write("tessarin.ini", "[Options]\n" + options));
+        QCOMPARE(HeightLimitsProblem(read, 0, "tessarin.ini").value_or(""),
+                 "The height limits in tessarin.ini admit no height: " + limits + " in section [Options].");
+    }
+
     void settingsNameInTheMessage()
     {
         TGenerationLimits limits;
