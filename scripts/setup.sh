@@ -39,3 +39,15 @@ tessarin_setup() {
     tessarin_install
     tessarin_build "$1"
 }
+
+# The tests under AddressSanitizer and UndefinedBehaviorSanitizer: clang, Debug, no benchmarks.
+tessarin_setup_sanitized() {
+    local build_dir="$1"
+    TESSARIN_PACKAGES+=(clang libclang-rt-14-dev)
+    tessarin_install
+    echo "== Configuring in $build_dir (clang, AddressSanitizer, UndefinedBehaviorSanitizer)"
+    CC=clang CXX=clang++ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON \
+        -DTESSARIN_BUILD_BENCH=OFF
+    echo "== Building"
+    cmake --build "$build_dir" --parallel 2
+}
