@@ -1,0 +1,120 @@
+// A list file as the database reads it, against the reference line rules: its lines, its non-empty
+// lines one by one and all at once, the scanners of every width; then every line cut with
+// SplitString at "|", "-" and blanks, its fields as the pickers read them, and ProperCase.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Errors.h"
+#include "Files.h"
+#include "FuzzFolder.h"
+#include "ListText.h"
+#include "NameDatabase.h"
+#include "Reference.h"
+#include "uStrTools.h"
+
+namespace {
+class TNoMessages : public IMessages
+{
+public:
+    void ShowMessage(const std::string&) override { Ref::Expect(false); }
+};
+
+void CheckSplit(std::string_view line, char delimiter)
+{
+    // An empty text leaves the list as it was.
+    TStringList list{"before"};
+    SplitString(list, line, delimiter);
+    const std::vector<std::string> expected =
+        line.empty() ? std::vector<std::string>{"before"} : Ref::Split(line, delimiter);
+    Ref::Expect(list.Items() == expected);
+}
+
+void CheckFields(std::string_view line)
+{
+    const std::vector<std::string> expected = Ref::Fields(line);
+    const TLineFields fields(line);
+    Ref::Expect(static_cast<size_t>(fields.Count()) == std::min<size_t>(expected.size(), 3));
+    for (int k = 0; k < fields.Count(); ++k)
+        Ref::Expect(fields[k] == expected[static_cast<size_t>(k)]);
+    if (fields.Count() < 3) {
+        try {
+            (void)fields[fields.Count()];
+            Ref::Expect(false);
+        } catch (const EStringListError& e) {
+            Ref::Expect(std::string(e.what()) ==
+                        "List index out of bounds (" + std::to_string(fields.Count()) + ")");
+        }
+    }
+}
+
+void CheckWords(std::string_view line)
+{
+    Ref::Expect(ProperCase(line, false) == Ref::ProperCase(line, false));
+    Ref::Expect(ProperCaseLower(line) == Ref::ProperCase(line, true));
+    const auto [word, rest] = SplitFirstWord(line);
+    const std::string trimmed = TrimLeftDelims(line);
+    Ref::Expect(line.substr(line.size() - trimmed.size()) == trimmed);
+    for (char c : line.substr(0, line.size() - trimmed.size()))
+        Ref::Expect(Ref::IsWordDelim(c));
+    Ref::Expect(word + rest == trimmed);
+    Ref::Expect(rest.empty() || Ref::IsWordDelim(rest[0]));
+    for (char c : word)
+        Ref::Expect(!Ref::IsWordDelim(c));
+    const std::string both = TrimDelims(line);
+    Ref::Expect(both.empty() || (!Ref::IsWordDelim(both.front()) && !Ref::IsWordDelim(both.back())));
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> lines = Ref::Lines(bytes);
+    const std::vector<std::string> kept = Ref::NonEmptyLines(bytes);
+
+    Ref::Expect(SplitLines(bytes) == lines);
+    std::vector<std::string> each;
+    ForEachLine(bytes.substr(0, bytes.find('\0')), [&](std::string_view line) {
+        each.emplace_back(line);
+        return true;
+    });
+    Ref::Expect(each == lines);
+
+    // Read from a file, as the database reads its lists.
+    static const TFuzzFolder folder("fuzz_lists");
+    folder.Write("Skills.dat", bytes);
+    TNoMessages messages;
+    const TNameDatabase db(folder.Dir(), messages);
+    const TNonEmptyLines* list = db.List("Skills.dat");
+    Ref::Expect(list != nullptr && list->Count() == kept.size());
+    Ref::Expect(list->Text() == bytes.substr(0, bytes.find('\0')));
+    for (size_t k = 0; k < kept.size(); ++k)
+        Ref::Expect(list->Line(k) == kept[k]);
+    Ref::Expect(list->Line(kept.size()).empty());
+    const std::vector<std::string_view>& all = list->Lines();
+    Ref::Expect(std::vector<std::string>(all.begin(), all.end()) == kept);
+
+    // Every scanner counts the same line starts and sees the same NUL, over any range.
+    const size_t begin = size > 0 ? data[0] % (size + 1) : 0;
+    for (const auto& [from, to] : {std::pair<size_t, size_t>{0, size}, {begin, size}, {0, begin}}) {
+        const ListTextTesting::TScan plain = ListTextTesting::Scan(0, bytes, from, to);
+        if (from == 0 && to == size)
+            Ref::Expect(plain.HasNul == (bytes.find('\0') != std::string_view::npos) &&
+                        (plain.HasNul || plain.Starts == kept.size()));
+        for (int scanner = 1; scanner < ListTextTesting::ScannerCount(); ++scanner) {
+            const ListTextTesting::TScan wide = ListTextTesting::Scan(scanner, bytes, from, to);
+            Ref::Expect(wide.HasNul == plain.HasNul && (plain.HasNul || wide.Starts == plain.Starts));
+        }
+    }
+
+    for (const std::string& line : lines) {
+        CheckSplit(line, '|');
+        CheckSplit(line, '-');
+        CheckSplit(line, ' ');
+        CheckFields(line);
+        CheckWords(line);
+    }
+    CheckWords(bytes);
+    return 0;
+}

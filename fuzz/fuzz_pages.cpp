@@ -1,0 +1,337 @@
+// The page builders on one fuzzed list file that stands for every list of the database: the four
+// browse pages, the lookups and their pages against the reference rules, then Go for each gender,
+// whose names must come from the list, and the character sheet of what it drew.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BrowsePages.h"
+#include "CharacterSheet.h"
+#include "Errors.h"
+#include "FuzzFolder.h"
+#include "Generator.h"
+#include "LookupPages.h"
+#include "Random.h"
+#include "Reference.h"
+
+namespace {
+class TNoMessages : public IMessages
+{
+public:
+    void ShowMessage(const std::string&) override { Ref::Expect(false); }
+};
+
+// Readings with markup in them, so the pages must escape them.
+const char* const Table = "[Table]\n1=AJS\n2=BKT\n3=A<\n4=x y\n5=&|\n6=\xC3\xA9\n[Numerology]\n0=r0 <i>\n"
+                          "1=r1 & co\n2=\"r2\"\n3=r3\n4=r4\n5=r5\n6=r6\n7=r7\n8=r8\n9=r9\n";
+
+// Every list the database has is a link to one file, list.dat.
+void PrepareFolder(const TFuzzFolder& folder)
+{
+    folder.Write(NumerologyFileName, Table);
+    folder.Write("list.dat", "");
+    std::vector<std::string> names = {"Male_Names.dat", "Female_Names.dat", "Names.dat", "LastNames.dat",
+                                      "Skills.dat"};
+    for (const char* prefix : {"", "Male_", "Female_"})
+        for (const char* trait : {"EyeColor.dat", "FaceShape.dat", "HairColor.dat", "Mouth.dat", "Nose.dat"})
+            names.push_back(std::string(prefix) + trait);
+    for (const std::string& name : names)
+        folder.Link(name, "list.dat");
+}
+
+const TFuzzFolder& Folder()
+{
+    static const TFuzzFolder folder("fuzz_pages");
+    static const bool prepared = (PrepareFolder(folder), true);
+    (void)prepared;
+    return folder;
+}
+
+const Ref::Table& Readings()
+{
+    static const Ref::Table table{Ref::Ini(Table)};
+    return table;
+}
+
+std::string ReadingCell(std::string_view name)
+{
+    return Ref::Escape(Ref::Cut(Readings().Reading(name)));
+}
+
+struct TExpectedRows
+{
+    std::vector<std::string> Rows;
+    bool Fails = false; // a surname line without an origin
+};
+
+TExpectedRows BrowseRowsOf(const std::vector<std::string>& lines, bool surnames)
+{
+    TExpectedRows expected;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> f = Ref::Fields(line);
+        if (surnames && f.size() < 3) {
+            expected.Fails = true;
+            return expected;
+        }
+        const std::string name = Ref::Cut(f[0]);
+        std::string row = "<TR><TD>" + Ref::Escape(name) + "</TD>";
+        if (surnames)
+            row += "<TD>" + Ref::Escape(Ref::Cut(f[1])) + "</TD><TD>" + Ref::Escape(Ref::Cut(f[2])) + "</TD>";
+        else
+            row += "<TD>" + Ref::Escape(Ref::Cut(f[1])) + "</TD>";
+        expected.Rows.push_back(row + "<TD>" + ReadingCell(name) + "</TD></TR>");
+    }
+    return expected;
+}
+
+void CheckBrowse(const TNameDatabase& db, TBrowseList list, const std::vector<std::string>& lines)
+{
+    const TExpectedRows expected = BrowseRowsOf(lines, BrowseHasOrigin(list));
+    try {
+        const std::optional<TPage> page = BuildBrowsePage(list, db);
+        Ref::Expect(!expected.Fails && page && page->size() == expected.Rows.size() + 6);
+        Ref::Expect(std::equal(expected.Rows.begin(), expected.Rows.end(), page->begin() + 4));
+        Ref::Expect((*page)[1] == "<BODY>" && page->back() == "</BODY></HTML>");
+        // The rows the command-line program takes give the same page.
+        Ref::Expect(BuildBrowsePage(list, *BrowseRows(list, db)) == *page);
+    } catch (const EStringListError& e) {
+        Ref::Expect(expected.Fails && std::string(e.what()) == "List index out of bounds (2)");
+    }
+}
+
+struct TFirstNameFound
+{
+    std::string Name = "Old";
+    std::string Meaning = "Kept";
+    bool Matched = false;
+};
+
+// What FindFirstName gives on a slot holding Old/Kept: blank lines are no entry, the first match
+// ends the search, a line that does not match clears the name unless it lists spellings.
+TFirstNameFound FirstNameFound(const std::vector<std::string>& lines, std::string_view key)
+{
+    TFirstNameFound found;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> f = Ref::Fields(line);
+        if (f[0].find('-') != std::string::npos) {
+            for (const std::string& piece : Ref::Split(f[0], '-'))
+                if (!piece.empty() && Ref::SameText(piece, key))
+                    return {Ref::Cut(piece), Ref::Cut(f[1]), true};
+            continue;
+        }
+        if (Ref::SameText(f[0], key))
+            return {Ref::Cut(f[0]), Ref::Cut(f[1]), true};
+        found.Name.clear();
+    }
+    return found;
+}
+
+void CheckFirstNameLookup(const TNameDatabase& db, const std::vector<std::string>& lines,
+                          const std::string& key)
+{
+    const TFirstNameFound expected = FirstNameFound(lines, key);
+    const std::string& name = expected.Name;
+    const std::string& meaning = expected.Meaning;
+    TNameEntry slot{"Old", "Origin", "Kept"};
+    db.FindFirstName(key, "Male_", slot);
+    Ref::Expect(slot.Name == name && slot.Meaning == meaning && slot.Origin == "Origin");
+
+    const std::optional<TPage> page = BuildFirstNameLookupPage(db, key, "Female_");
+    const bool found = expected.Matched && !name.empty();
+    Ref::Expect(page.has_value() == found);
+    if (found)
+        Ref::Expect(*page ==
+                    TPage{"<HTML><HEAD><TITLE>Lookup For " + Ref::Escape(name) + "</TITLE></HEAD><BODY>",
+                          "<BODY>", "<H1 align=\"center\">" + Ref::Escape(name) + "</H1>",
+                          "<P><B>Meaning:</B>" + Ref::Escape(meaning) + "</P>",
+                          "<P><B>Numerology:</B>" + ReadingCell(name) + "</P>", "</BODY></HTML>"});
+}
+
+void CheckSurnameLookup(const TNameDatabase& db, const std::vector<std::string>& lines,
+                        const std::string& key)
+{
+    // Every line is examined and the last match wins; a matching line without an origin fails
+    // after its name and origin were written.
+    TNameEntry expected{"Old", "Old", "Old"};
+    bool fails = false;
+    bool matched = false;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> f = Ref::Fields(line);
+        if (!Ref::SameText(f[0], key))
+            continue;
+        matched = true;
+        expected.Name = Ref::Cut(f[0]);
+        expected.Origin = Ref::Cut(f[1]);
+        if (f.size() < 3) {
+            fails = true;
+            break;
+        }
+        expected.Meaning = Ref::Cut(f[2]);
+    }
+    TNameEntry slot{"Old", "Old", "Old"};
+    try {
+        db.FindSurname(key, slot);
+        Ref::Expect(!fails);
+    } catch (const EStringListError&) {
+        Ref::Expect(fails);
+    }
+    Ref::Expect(slot == expected);
+    if (fails)
+        return;
+    const std::optional<TPage> page = BuildSurnameLookupPage(db, key);
+    const bool found = matched && !expected.Name.empty();
+    Ref::Expect(page.has_value() == found);
+    if (found)
+        Ref::Expect((*page)[3] == "<P><B>Origin:</B>" + Ref::Escape(expected.Origin) + "</P>" &&
+                    (*page)[5] == "<P><B>Numerology:</B>" + ReadingCell(expected.Name) + "</P>");
+}
+
+void CheckNumerologyLookup(const TNameDatabase& db, const std::string& text)
+{
+    const TNumerologyLookup lookup = LookUpNumerology(text, db);
+    Ref::Expect(lookup.Numerology == Readings().Reading(text));
+    std::vector<std::pair<std::string, std::string>> words;
+    if (text.find(' ') != std::string::npos)
+        for (const std::string& piece : Ref::Split(text, ' ')) {
+            size_t b = 0;
+            size_t e = piece.size();
+            while (b < e && static_cast<unsigned char>(piece[b]) <= ' ')
+                ++b;
+            while (e > b && static_cast<unsigned char>(piece[e - 1]) <= ' ')
+                --e;
+            if (!piece.empty())
+                words.emplace_back(piece.substr(b, e - b), Readings().Reading(piece.substr(b, e - b)));
+        }
+    Ref::Expect(lookup.Words == words);
+    Ref::Expect(BuildNumerologyPage(text, db).size() == words.size() + 5);
+}
+
+// The names Go can draw from the lines: a first name's spellings as cut to the record, a surname
+// proper-cased.
+std::set<std::string> FirstNamesOf(const std::vector<std::string>& lines)
+{
+    std::set<std::string> names;
+    for (const std::string& line : lines) {
+        const std::string name = Ref::Cut(Ref::Fields(line)[0]);
+        if (name.find('-') == std::string::npos) {
+            names.insert(name);
+            continue;
+        }
+        const std::vector<std::string> pieces = Ref::Split(name, '-');
+        bool any = false;
+        for (const std::string& piece : pieces)
+            if (!piece.empty()) {
+                names.insert(piece);
+                any = true;
+            }
+        if (!any)
+            names.insert("");
+    }
+    return names;
+}
+
+void CheckGo(const std::vector<std::string>& lines, uint32_t seed)
+{
+    bool shortSurname = false;
+    std::set<std::string> surnames;
+    std::set<std::string> values25;
+    std::set<std::string> values255;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> f = Ref::Fields(line);
+        shortSurname |= f.size() < 3;
+        surnames.insert(Ref::ProperCase(Ref::Cut(f[0]), true));
+        values25.insert(Ref::Cut(line, 25));
+        values255.insert(Ref::Cut(line));
+    }
+    const std::set<std::string> firstNames = FirstNamesOf(lines);
+    const bool mayFail = lines.empty() || shortSurname;
+
+    TNoMessages messages;
+    const TGenerationLimits limits;
+    // One Go an input: the input's hash picks the gender, the forename count and the physique.
+    const int gender = static_cast<int>(seed % 3);
+    const bool physical = (seed >> 8) % 2 == 1;
+    const TGenerateOptions options{gender, 1 + static_cast<int>((seed >> 4) % 10), physical};
+    TCharacter record{};
+    SetRandomState(seed);
+    try {
+        const TNameDatabase db(Folder().Dir(), messages);
+        Ref::Expect(!GenerateCharacter(db, limits, options, record));
+    } catch (const EStringListError&) {
+        Ref::Expect(mayFail);
+        return;
+    }
+    // A batch indexes every line first; the draws must not change.
+    TCharacter again{};
+    SetRandomState(seed);
+    TNameDatabase batch(Folder().Dir(), messages);
+    batch.ExpectManyDraws();
+    Ref::Expect(!GenerateCharacter(batch, limits, options, again));
+    Ref::Expect(std::memcmp(&record, &again, sizeof record) == 0);
+
+    for (int k = 0; k < options.ForenameCount; ++k) {
+        const TNameSlot& slot = record.Forenames[k];
+        Ref::Expect(firstNames.count(slot.Name.Str()) == 1);
+        Ref::Expect(slot.Numerology.Str() == Ref::Cut(Readings().Reading(slot.Name.View())));
+    }
+    Ref::Expect(surnames.count(record.Surname.Name.Str()) == 1);
+    for (const TSkillSlot& skill : record.Skills)
+        Ref::Expect(values255.count(skill.Name.Str()) == 1 && skill.Level < 100);
+    if (physical) {
+        const TPhysique& body = record.Physique;
+        for (const auto* trait : {&body.EyeColor, &body.FaceShape, &body.HairColor, &body.Mouth, &body.Nose})
+            Ref::Expect(values25.count(trait->Str()) == 1);
+        const int feet = body.Height.View()[0] - '0';
+        Ref::Expect(gender == 0 ? feet >= 5 && feet < 7 : feet >= 4 && feet < 6);
+        Ref::Expect(body.Age < 40);
+    }
+    const std::string surnameLine = "<P><B>Name:</B>" + Ref::Escape(record.Surname.Name.View()) + "<BR>";
+    for (int mode = -1; mode <= 2; ++mode) {
+        const TPage sheet = BuildCharacterSheet(record, mode, physical);
+        Ref::Expect(std::any_of(sheet.begin(), sheet.end(),
+                                [&](const std::string& line) { return line.rfind(surnameLine, 0) == 0; }));
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    Folder().Write("list.dat", bytes);
+    // Surname picks seed the random source from the clock: a fixed clock keeps every run the same.
+    SetRandomizeSource([] { return 43210u; });
+
+    const std::vector<std::string> lines = Ref::NonEmptyLines(bytes);
+    TNoMessages messages;
+    const TNameDatabase db(Folder().Dir(), messages);
+    for (const TBrowseList list :
+         {TBrowseList::Male, TBrowseList::Female, TBrowseList::Surnames, TBrowseList::Any})
+        CheckBrowse(db, list, lines);
+
+    // Keys: the empty text, a stretch of the input, and names and spellings of the list in other
+    // cases.
+    std::vector<std::string> keys{"", std::string(bytes.substr(0, 8))};
+    if (!lines.empty()) {
+        keys.push_back(Ref::Fields(lines.front())[0]);
+        keys.push_back(Ref::Upper(Ref::Fields(lines[lines.size() / 2])[0]));
+        const std::vector<std::string> pieces = Ref::Split(Ref::Fields(lines.back())[0], '-');
+        if (!pieces.empty())
+            keys.push_back(pieces.back());
+    }
+    for (const std::string& key : keys) {
+        CheckFirstNameLookup(db, lines, key);
+        CheckSurnameLookup(db, lines, key);
+        CheckNumerologyLookup(db, key);
+    }
+
+    uint32_t seed = 2166136261u;
+    for (char c : bytes)
+        seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+    CheckGo(lines, seed);
+    return 0;
+}
