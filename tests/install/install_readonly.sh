@@ -29,6 +29,7 @@ if [ "$(id -u)" -eq 0 ]; then
         exit 77
     fi
     give() { chown -R 65534:65534 "$@"; }
+    "${run_as[@]}" test -x "$work" || fail "nobody cannot reach $work: set TMPDIR to a folder open to all"
 else
     run_as=()
     give() { :; }

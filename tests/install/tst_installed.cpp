@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -39,8 +40,9 @@ QString ConfigFolder()
 } // namespace
 
 // Run by install_readonly.sh: the program's window as installed for every user, in a folder it may
-// not write, started through its link in bin/. Its commands work, the page file lives in the user's
-// cache while the window is open, and the files picked are written where they were picked.
+// not write, started through its link in bin/. Its commands work (those through the page file too),
+// the page file lives in the user's cache while the window is open, and the files picked are written
+// where they were picked.
 class TestInstalled : public QObject
 {
     Q_OBJECT
@@ -112,8 +114,19 @@ private slots:
         QCOMPARE(ReadAll(PageFile()), sheet);
     }
 
+    void numerologyAndCopyTo()
+    {
+        FUi->AnswerInput("Aldric Thorne");
+        Window().Numerology1Click();
+        CheckNothingLeftOver();
+        QVERIFY(ReadAll(PageFile()).find("Aldric Thorne") != std::string::npos);
+        Window().btnCopyClick();
+        QCOMPARE(QGuiApplication::clipboard()->text(), ViewText());
+        QVERIFY(ViewText().contains("Aldric Thorne"));
+    }
+
     // Through the real file dialog, which keeps its memory with the program's settings.
-    void saveAsSavesTheSheet()
+    void saveAsCopiesThePageFile()
     {
         const std::string sheet = ReadAll(PageFile());
         Window().SetModalUi(std::make_unique<TWidgetModalUi>(FWindow.get()));
