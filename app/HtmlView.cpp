@@ -30,8 +30,10 @@ void InsertPageFontSubstitutions()
     QFont::insertSubstitution("Lucida Handwriting Italic", "Z003");
 }
 
-// The renderer ignores align on a table row; the cells take it from here instead.
-constexpr char DefaultStyleSheet[] = R"(tr[align="center"] td {text-align:center}
+// The renderer ignores align on a table row; the cells take it from here instead. Cells stand in
+// the middle of their rows, as in a browser.
+constexpr char DefaultStyleSheet[] = R"(td {vertical-align:middle}
+tr[align="center"] td {text-align:center}
 pre, tt, code {font-family:"Courier New"})";
 
 QString Count(qsizetype n)
