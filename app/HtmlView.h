@@ -72,7 +72,7 @@ private:
     QString SelectionText() const;
 
     QMenu* FPopupMenu = nullptr;
-    qsizetype FRowsPerPart = 2500;
+    qsizetype FRowsPerPart = 3000;
     std::optional<TParts> FParts;
     qsizetype FPart = 0;
     // Select All on a page in parts selects every part: each part shown is selected whole.

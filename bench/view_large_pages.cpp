@@ -181,7 +181,7 @@ void Measure(int rows, qsizetype partRows, const QString& shots, QSize size)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    qsizetype partRows = 2500;
+    qsizetype partRows = 3000;
     QString shots;
     QSize size(487, 322);
     QList<int> counts;
