@@ -9,7 +9,6 @@
 #include "Errors.h"
 
 namespace {
-constexpr char Organization[] = "Korvessa";
 constexpr char Application[] = "Tessarin";
 constexpr char Section[] = "Options";
 constexpr char ActiveControlKey[] = "ActiveControl";
@@ -35,7 +34,7 @@ private:
 
 QSettings OpenSettings()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, Organization, Application);
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, SettingsOrganization, Application);
 }
 
 std::string StoreName(const QSettings& settings)

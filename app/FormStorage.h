@@ -9,6 +9,10 @@
 class QSettings;
 class QWidget;
 
+// The per-user settings are kept under this organisation's name (the cache and Qt's file dialogs
+// follow it).
+inline constexpr char SettingsOrganization[] = "Korvessa";
+
 // The window state kept per user from one run to the next: the normal rectangle with the screen
 // density it was saved at, the focused control and the stored options, all as text under
 // Korvessa/Tessarin, group "Options". Restored once before the window first appears, saved at close.

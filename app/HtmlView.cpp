@@ -4,20 +4,21 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
-#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
-#include <QTextTable>
+#include <QToolButton>
+
+#include <cmath>
 
 #include "ByteText.h"
 #include "Files.h"
-#include "PageBuild.h"
 #include "PageOutput.h"
-#include "TableChunks.h"
 #include "TableText.h"
 
 namespace {
@@ -29,9 +30,16 @@ void InsertPageFontSubstitutions()
     QFont::insertSubstitution("Lucida Handwriting Italic", "Z003");
 }
 
-// The renderer ignores align on a table row; the cells take it from here instead.
-constexpr char DefaultStyleSheet[] = R"(tr[align="center"] td {text-align:center}
+// The renderer ignores align on a table row; the cells take it from here instead. Cells stand in
+// the middle of their rows, as in a browser.
+constexpr char DefaultStyleSheet[] = R"(td {vertical-align:middle}
+tr[align="center"] td {text-align:center}
 pre, tt, code {font-family:"Courier New"})";
+
+QString Count(qsizetype n)
+{
+    return QLocale(QLocale::English).toString(qlonglong(n));
+}
 } // namespace
 
 THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent)
@@ -41,6 +49,11 @@ THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setTabChangesFocus(true);
+    // As a browser: a word is broken only when it alone is wider than the page. Qt's default
+    // would also break words to squeeze a table's columns.
+    setWordWrapMode(QTextOption::WordWrap);
+    // A scroll bar that comes and goes makes a long page be laid out twice.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
@@ -48,279 +61,239 @@ THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent)
     // The document takes the widget's font whenever that changes, so the page font is the widget's.
     setFont(QFont("Times New Roman", 12));
     document()->setDefaultStyleSheet(DefaultStyleSheet);
-    FBuilders.setMaxThreadCount(1);
-    FLayoutWatch.setInterval(50);
-    connect(&FLayoutWatch, &QTimer::timeout, this, &THtmlView::FollowLayout);
-    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-        if (FLayoutWatch.isActive())
-            FollowLayout();
-    });
-    // The reader has moved on.
-    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { FReturnTo = -1; });
-}
 
-THtmlView::~THtmlView()
-{
-    // The window may close while a page is still being read.
-    CancelBuild();
-    WaitForWorkers();
+    FBar = new QWidget(this);
+    FBar->setObjectName("parts");
+    FBar->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(FBar);
+    row->setContentsMargins(4, 2, 4, 2);
+    const auto button = [&](const QString& text, const QString& tip, auto go) {
+        auto* b = new QToolButton(FBar);
+        b->setText(text);
+        b->setToolTip(tip);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, go);
+        row->addWidget(b);
+        return b;
+    };
+    FFirst = button("First", "The first rows", [this] { ShowPart(0); });
+    FPrevious = button("Previous", "The rows before these", [this] { ShowPart(FPart - 1); });
+    FBarText = new QLabel(FBar);
+    FBarText->setAlignment(Qt::AlignCenter);
+    row->addWidget(FBarText, 1);
+    FNext = button("Next", "The rows after these", [this] { ShowPart(FPart + 1); });
+    FLast = button("Last", "The last rows", [this] { ShowPart(PartCount() - 1); });
+    FBar->hide();
+
+    // A selection of its own ends Select All over every part.
+    connect(this, &QTextEdit::selectionChanged, this, [this] {
+        if (!WholeSelected())
+            FAllParts = false;
+    });
 }
 
 void THtmlView::LoadFromFile(const std::string& path)
 {
     // Read afresh each time: the page file keeps its name while its page changes.
-    ShowBytes(ReadFileBytes(path));
-}
-
-void THtmlView::LoadFromLines(const TPage& page, const std::string&)
-{
-    CancelBuild();
-    if (const std::optional<TBigTable> table = FindBigTable(page, FLimits.MinRows)) {
-        StartBuild(page, *table);
-        return;
-    }
-    ShowBytes(PageBytes(page));
-}
-
-void THtmlView::ShowBytes(std::string_view bytes)
-{
+    const std::string bytes = ReadFileBytes(path);
+    FParts.reset();
     // The renderer keeps the blank of a CR or of the last line end as text at the end of a block.
     QString html = DecodeBytes(bytes).replace("\r\n", "\n");
     while (!html.isEmpty() && html.back().isSpace())
         html.chop(1);
-    CancelBuild();
     ShowHtml(html);
+    UpdateBar();
+}
+
+void THtmlView::LoadFromLines(const TPage& page, const std::string&)
+{
+    if (const std::optional<TBigTable> table = FindBigTable(page, FRowsPerPart)) {
+        FParts = TParts{page, *table};
+        FAllParts = false;
+        ShowPart(0);
+        return;
+    }
+    FParts.reset();
+    ShowHtml(PageLines(page, 0, qsizetype(page.size())).join(u'\n'));
+    UpdateBar();
 }
 
 void THtmlView::ShowHtml(const QString& html)
 {
-    if (FChunks) {
-        // A long page goes with its own document, after the new page is shown.
-        QTextDocument* old = document();
-        const bool ours = old->parent() == this;
-        std::unique_ptr<TPageDocument> fresh = NewPageDocument(Style());
-        fresh->setParent(this);
-        FChunks.reset();
-        FLayoutWatch.stop();
-        FReturnTo = -1;
-        setDocument(fresh.release());
-        if (ours)
-            old->deleteLater();
-    }
     setHtml(html);
     clearHistory();
 }
 
-TPageStyle THtmlView::Style() const
+qsizetype THtmlView::PartCount() const
 {
-    return {document()->defaultFont(), DefaultStyleSheet, document()->defaultTextOption()};
+    if (!FParts)
+        return 0;
+    const qsizetype rows = FParts->Table.RowsEnd - FParts->Table.RowsBegin - 1;
+    return (rows + FRowsPerPart - 1) / FRowsPerPart;
 }
 
-void THtmlView::StartBuild(const TPage& page, const TBigTable& table)
+void THtmlView::ShowPart(qsizetype part, bool atEnd)
 {
-    // Only the lines shown at once are read here; the worker reads the rest.
-    const qsizetype preview = std::min(FLimits.PreviewRows, table.RowsEnd - table.RowsBegin);
-    ShowHtml((PageLines(page, 0, table.RowsBegin + preview) +
+    if (!FParts || part < 0 || part >= PartCount())
+        return;
+    const TPage& page = FParts->Page;
+    const TBigTable& table = FParts->Table;
+    const qsizetype from = table.RowsBegin + 1 + part * FRowsPerPart;
+    const qsizetype to = std::min(from + FRowsPerPart, table.RowsEnd);
+    const bool all = FAllParts;
+    FPart = part;
+    ShowHtml((PageLines(page, 0, table.RowsBegin + 1) + PageLines(page, from, to) +
               PageLines(page, table.RowsEnd, qsizetype(page.size())))
                  .join(u'\n'));
-    FBuild = std::make_shared<TPageBuild>(page, table, FLimits.RowsPerChunk, Style(), thread());
-    FBuilders.start([this, build = FBuild]() mutable {
-        build->Run();
-        // The worker keeps no hold on the build, so its document goes on the window's thread.
-        QMetaObject::invokeMethod(
-            this, [this, build = std::move(build)] { BuildDone(build); }, Qt::QueuedConnection);
-    });
+    if (atEnd) {
+        // The view learns the laid-out height among later events; the document knows it now.
+        QScrollBar* bar = verticalScrollBar();
+        QAbstractTextDocumentLayout* layout = document()->documentLayout();
+        layout->blockBoundingRect(document()->lastBlock()); // lays the page out to its end
+        const qreal height = layout->documentSize().height();
+        bar->setMaximum(std::max(0, int(std::ceil(height)) - viewport()->height()));
+        bar->setValue(bar->maximum());
+    }
+    if (all) {
+        selectAll();
+        FAllParts = true;
+    }
+    UpdateBar();
 }
 
-void THtmlView::CancelBuild()
+void THtmlView::UpdateBar()
 {
-    if (FBuild)
-        FBuild->Cancel();
-    FBuild.reset();
-}
-
-void THtmlView::BuildDone(const std::shared_ptr<TPageBuild>& build)
-{
-    // A page that was replaced meanwhile is never shown.
-    if (build != FBuild)
-        return;
-    FBuild.reset();
-    ShowBuilt(*build);
-}
-
-void THtmlView::FinishLoading()
-{
-    if (!FBuild)
-        return;
-    const std::shared_ptr<TPageBuild> build = std::move(FBuild);
-    build->Wait();
-    ShowBuilt(*build);
-}
-
-void THtmlView::ShowBuilt(TPageBuild& build)
-{
-    // The first rows are those of the whole table, at the same positions; what follows the
-    // preview's table follows the whole table.
-    QTextDocument* preview = document();
-    const QTextTable* previewTable = FirstTable(*preview);
-    const int tableEnd = previewTable ? previewTable->lastPosition() : preview->characterCount();
-    const int previewLength = preview->characterCount();
-    const QTextCursor selection = textCursor();
-    const bool all = selection.hasSelection() && selection.selectionStart() == 0 &&
-                     selection.selectionEnd() >= previewLength - 1;
-    // The preview's document may be gone with the cursor once replaced.
-    const int selectionAnchor = selection.anchor();
-    const int selectionPosition = selection.position();
-    const auto mapper = [=](int wholeLength) {
-        return [=](int position) {
-            return position <= tableEnd ? position : wholeLength - (previewLength - position);
-        };
-    };
-    const auto select = [&](const auto& map) {
-        const int anchor = map(selectionAnchor);
-        const int position = map(selectionPosition);
-        if (all) {
-            SelectAll();
-        } else if (anchor != position) {
-            QTextCursor cursor(document());
-            cursor.setPosition(anchor);
-            cursor.setPosition(position, QTextCursor::KeepAnchor);
-            setTextCursor(cursor);
-        }
-    };
-
-    std::unique_ptr<QTextDocument> built = build.TakeDocument();
-    if (!built) {
-        ShowHtml(build.PageHtml());
-        select(mapper(document()->characterCount()));
+    const qsizetype parts = PartCount();
+    if (parts == 0) {
+        FBar->hide();
+        setViewportMargins(0, 0, 0, 0);
         return;
     }
-    auto chunks = std::make_unique<TTableChunks>(build.Tables(), build.ProbeHtml(), build.Style());
-    chunks->FitColumns(viewport()->width(), viewport());
-
-    const auto map = mapper(built->characterCount());
-    const int scrolled = verticalScrollBar()->value();
-    // Beside the table a hit may land far off.
-    const int inside = previewTable
-                           ? int(preview->documentLayout()
-                                     ->blockBoundingRect(previewTable->cellAt(0, 0).begin().currentBlock())
-                                     .left()) -
-                                 horizontalScrollBar()->value() + 1
-                           : 0;
-    const QTextCursor top = cursorForPosition(QPoint(inside, 0));
-    const int topPosition = map(top.position());
-    const int topOffset = cursorRect(top).top();
-
-    // The view's first document goes with the view's text control when replaced.
-    const bool ours = preview->parent() == this;
-    built->setParent(this);
-    // The view lays a new document out once before it gives it the page width; without a width
-    // the rows would not wrap, and the view would make room for their whole length.
-    built->setPageSize(QSizeF(viewport()->width(), -1));
-    // Set first: showing the page may change the viewport's width, which refits the columns.
-    FChunks = std::move(chunks);
-    setDocument(built.release());
-    if (ours)
-        preview->deleteLater();
-
-    select(map);
-    FLayoutWatch.start();
-    if (scrolled > 0)
-        ReturnTo(topPosition, topOffset);
-    else
-        FollowLayout();
+    const TBigTable& table = FParts->Table;
+    const qsizetype rows = table.RowsEnd - table.RowsBegin - 1;
+    const qsizetype first = FPart * FRowsPerPart + 1;
+    FBarText->setText(QString("Rows %1 to %2 of %3")
+                          .arg(Count(first), Count(std::min(first + FRowsPerPart - 1, rows)), Count(rows)));
+    FFirst->setEnabled(FPart > 0);
+    FPrevious->setEnabled(FPart > 0);
+    FNext->setEnabled(FPart + 1 < parts);
+    FLast->setEnabled(FPart + 1 < parts);
+    setViewportMargins(0, 0, 0, FBar->sizeHint().height());
+    FBar->show();
+    PlaceBar();
 }
 
-void THtmlView::ReturnTo(int position, int offset)
+// Below the page, above the horizontal scroll bar when there is one.
+void THtmlView::PlaceBar()
 {
-    FReturnTo = position;
-    FReturnOffset = offset;
-    FollowLayout();
+    const QRect page = viewport()->geometry();
+    FBar->setGeometry(page.left(), page.bottom() + 1, page.width(), FBar->sizeHint().height());
 }
 
-void THtmlView::FollowLayout()
+bool THtmlView::viewportEvent(QEvent* e)
 {
-    if (!FChunks) {
-        FLayoutWatch.stop();
+    if (e->type() == QEvent::Resize && FBar->isVisible())
+        PlaceBar();
+    return QTextBrowser::viewportEvent(e);
+}
+
+bool THtmlView::ScrollPastPart(bool down)
+{
+    const QScrollBar* bar = verticalScrollBar();
+    if (!FParts || (down ? bar->value() < bar->maximum() : bar->value() > bar->minimum()))
+        return false;
+    const qsizetype next = FPart + (down ? 1 : -1);
+    if (next < 0 || next >= PartCount())
+        return false;
+    ShowPart(next, !down);
+    return true;
+}
+
+void THtmlView::wheelEvent(QWheelEvent* e)
+{
+    const int delta = e->angleDelta().y();
+    if (delta != 0 && !(e->modifiers() & Qt::ControlModifier) && ScrollPastPart(delta < 0)) {
+        e->accept();
         return;
     }
-    QAbstractTextDocumentLayout& layout = *document()->documentLayout();
-    QScrollBar* bar = verticalScrollBar();
-    // A new layout clears the lines of every block, and lays the page out in order.
-    const bool complete = document()->lastBlock().layout()->lineCount() > 0;
-    const qreal bottom = complete ? std::numeric_limits<qreal>::max() : FChunks->LaidOutBottom(layout);
-    if (FReturnTo >= 0 && document()->findBlock(FReturnTo).layout()->lineCount() > 0) {
-        QTextCursor cursor(document());
-        cursor.setPosition(FReturnTo);
-        const int value = bar->value() + cursorRect(cursor).top() - FReturnOffset;
-        if (value + viewport()->height() <= bottom) {
-            FReturnTo = -1;
-            bar->setMaximum(std::max(bar->maximum(), value));
-            bar->setValue(value);
+    QTextBrowser::wheelEvent(e);
+}
+
+void THtmlView::keyPressEvent(QKeyEvent* e)
+{
+    if (FParts) {
+        const bool ctrl = e->modifiers() & Qt::ControlModifier;
+        switch (e->key()) {
+        case Qt::Key_PageDown:
+        case Qt::Key_Down:
+            if (ScrollPastPart(true))
+                return e->accept();
+            break;
+        case Qt::Key_PageUp:
+        case Qt::Key_Up:
+            if (ScrollPastPart(false))
+                return e->accept();
+            break;
+        case Qt::Key_Home:
+            if (ctrl && FPart > 0) {
+                ShowPart(0);
+                return e->accept();
+            }
+            break;
+        case Qt::Key_End:
+            if (ctrl && FPart + 1 < PartCount()) {
+                ShowPart(PartCount() - 1, true);
+                return e->accept();
+            }
+            break;
+        default:
+            break;
         }
     }
-    if (complete) {
-        FLayoutWatch.stop();
-        return;
-    }
-    const int limit = std::max({0, int(bottom) - viewport()->height(), bar->value()});
-    if (bar->maximum() > limit)
-        bar->setMaximum(limit);
+    QTextBrowser::keyPressEvent(e);
 }
 
 void THtmlView::SelectAll()
 {
-    // A page still being read is selected whole once shown whole.
-    if (!FChunks) {
-        selectAll();
-        return;
-    }
-    // Placing the caret, Qt works out its x and so lays the page out up to it, here the end of a
-    // page whose layout may still be going on. It leaves that for later inside an edit block.
-    QTextCursor edit(document());
-    edit.beginEditBlock();
     selectAll();
-    edit.endEditBlock();
+    FAllParts = FParts.has_value();
 }
 
-void THtmlView::CopySelection()
-{
-    std::optional<QString> text = FBuild ? SelectionTextWhileLoading() : std::nullopt;
-    if (!text) {
-        FinishLoading();
-        text = SelectionText();
-    }
-    QGuiApplication::clipboard()->setText(*text);
-}
-
-// The rows shown of a page being read are the whole page's first rows, so a selection among them
-// has its text already; the whole page's text is worked out from the page's lines.
-std::optional<QString> THtmlView::SelectionTextWhileLoading() const
+bool THtmlView::WholeSelected() const
 {
     const QTextCursor selection = textCursor();
-    if (!selection.hasSelection())
-        return QString();
-    const QTextDocument& shown = *document();
-    if (selection.selectionStart() == 0 && selection.selectionEnd() >= shown.characterCount() - 1)
-        return WholePageText(FBuild->Page(), FBuild->Table(), shown, FBuild->Style());
-    const QTextTable* table = FirstTable(shown);
-    if (table &&
-        selection.selectionEnd() <= table->cellAt(table->rows() - 1, table->columns() - 1).lastPosition())
-        return QTextDocumentFragment(selection).toPlainText();
-    return std::nullopt;
+    return selection.hasSelection() && selection.selectionStart() == 0 &&
+           selection.selectionEnd() >= document()->characterCount() - 1;
 }
 
 QString THtmlView::SelectionText() const
 {
-    return FChunks ? FChunks->PlainText(textCursor()) : QTextDocumentFragment(textCursor()).toPlainText();
+    if (!FParts || !FAllParts || !WholeSelected())
+        return QTextDocumentFragment(textCursor()).toPlainText();
+    const TBigTable& table = FParts->Table;
+    if (std::optional<QString> text =
+            WholePageText(FParts->Page, table, *document(), table.RowsBegin + 1 + FPart * FRowsPerPart))
+        return *text;
+    // Rows of other kinds than the page builders write: the whole page is read.
+    TPageDocument whole;
+    whole.setHtml(PageLines(FParts->Page, 0, qsizetype(FParts->Page.size())).join(u'\n'));
+    return whole.toPlainText();
+}
+
+void THtmlView::CopySelection()
+{
+    QGuiApplication::clipboard()->setText(SelectionText());
 }
 
 QMimeData* THtmlView::createMimeDataFromSelection() const
 {
-    QMimeData* data = QTextBrowser::createMimeDataFromSelection();
-    if (data && FChunks)
+    if (FParts && FAllParts && WholeSelected()) {
+        // The shown part's markup would be only a part of the page.
+        auto* data = new QMimeData;
         data->setText(SelectionText());
-    return data;
+        return data;
+    }
+    return QTextBrowser::createMimeDataFromSelection();
 }
 
 // An empty QVariant would let the document read a local file by itself; empty bytes stop it.
@@ -334,68 +307,4 @@ void THtmlView::contextMenuEvent(QContextMenuEvent* e)
     if (FPopupMenu)
         FPopupMenu->popup(e->globalPos());
     e->accept();
-}
-
-void THtmlView::paintEvent(QPaintEvent* e)
-{
-    QTextBrowser::paintEvent(e);
-    if (FChunks)
-        PaintSeams(e->rect());
-}
-
-// Where two pieces meet, the outer borders of both tables cross the gaps between the cells. The
-// strip between two rows of one piece is painted over each meeting in view, so that it looks as
-// between any two rows.
-void THtmlView::PaintSeams(const QRect& exposed)
-{
-    QAbstractTextDocumentLayout* layout = document()->documentLayout();
-    const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const QRectF shown = QRectF(exposed).translated(offset);
-    // Hit inside the table's first column: beside the table a hit may land far off.
-    const qreal x = FChunks->InsideX(*layout);
-    const qsizetype first = FChunks->PieceAt(layout->hitTest(QPointF(x, shown.top()), Qt::FuzzyHit));
-    const qsizetype last = FChunks->PieceAt(layout->hitTest(QPointF(x, shown.bottom()), Qt::FuzzyHit));
-    QPainter painter(viewport());
-    for (qsizetype k = std::max<qsizetype>(first, 1); k <= last; ++k) {
-        const TTableChunks::TSeam seam = FChunks->Seam(k, *layout);
-        if (seam.Top > shown.bottom())
-            break;
-        const QRectF strip(0, seam.Top - offset.y(), viewport()->width(), seam.Height);
-        if (!strip.intersects(exposed))
-            continue;
-        painter.save();
-        painter.setClipRect(strip.intersected(exposed));
-        painter.fillRect(strip, viewport()->palette().brush(viewport()->backgroundRole()));
-        painter.translate(-offset.x(), seam.Top - seam.SampleTop - offset.y());
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.palette = palette();
-        context.clip = QRectF(offset.x(), seam.SampleTop, viewport()->width(), seam.Height);
-        layout->draw(&painter, context);
-        painter.restore();
-    }
-}
-
-void THtmlView::resizeEvent(QResizeEvent* e)
-{
-    // The pieces' columns follow the page width. The base class lays the page out afresh on a
-    // change of width, at once up to the place in view; it starts from the top instead, and the
-    // view comes back to that place once laid out. Until the base class lays out, the page has no
-    // page size, so refitting lays out nothing.
-    const bool refit = FChunks && e->size().width() != e->oldSize().width();
-    if (refit) {
-        if (verticalScrollBar()->value() > 0 && FReturnTo < 0) {
-            const QTextCursor top = cursorForPosition(QPoint(
-                int(FChunks->InsideX(*document()->documentLayout())) - horizontalScrollBar()->value(), 0));
-            FReturnTo = top.position();
-            FReturnOffset = cursorRect(top).top();
-        }
-        verticalScrollBar()->setValue(0);
-        document()->setPageSize(QSizeF(0, 0));
-        FChunks->FitColumns(viewport()->width(), viewport());
-    }
-    QTextBrowser::resizeEvent(e);
-    if (refit) {
-        FLayoutWatch.start();
-        FollowLayout();
-    }
 }

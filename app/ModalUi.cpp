@@ -3,13 +3,47 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include "ByteText.h"
+#include "FormStorage.h"
+
+namespace {
+// Qt's file dialog keeps its folders and history in QtProject.conf in the user's settings folder, a
+// file every Qt program shares. While ours lives (it reads that file when made and writes it when
+// destroyed) the file is looked for beside the program's own settings instead.
+class TDialogMemoryBesideSettings
+{
+public:
+    TDialogMemoryBesideSettings() : FUserFolder(UserSettingsFolder())
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           FUserFolder + "/" + SettingsOrganization);
+    }
+    ~TDialogMemoryBesideSettings()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FUserFolder);
+    }
+    TDialogMemoryBesideSettings(const TDialogMemoryBesideSettings&) = delete;
+    TDialogMemoryBesideSettings& operator=(const TDialogMemoryBesideSettings&) = delete;
+
+private:
+    // The folder the per-user settings files go to now (set elsewhere in tests).
+    static QString UserSettingsFolder()
+    {
+        const QSettings probe(QSettings::NativeFormat, QSettings::UserScope, SettingsOrganization);
+        return QFileInfo(probe.fileName()).path();
+    }
+
+    QString FUserFolder;
+};
+} // namespace
 
 QStringList QtNameFilters(const QString& filter)
 {
@@ -63,6 +97,7 @@ QString TWidgetModalUi::InputBox(const QString& caption, const QString& prompt)
 
 bool TWidgetModalUi::Execute(TFileDialog& settings)
 {
+    const TDialogMemoryBesideSettings memory;
     QFileDialog dialog(FOwner, settings.Title);
     dialog.setAcceptMode(settings.Kind == TFileDialog::dkSave ? QFileDialog::AcceptSave
                                                               : QFileDialog::AcceptOpen);

@@ -104,22 +104,22 @@ std::optional<QStringList> PlainRowCells(QStringView line)
 }
 
 std::optional<QString> WholePageText(const TPage& page, const TBigTable& table, const QTextDocument& shown,
-                                     const TPageStyle& style)
+                                     qsizetype firstRow)
 {
     const QTextTable* shownTable = FirstTable(shown);
-    if (!shownTable)
+    if (!shownTable || shownTable->rows() < 1)
         return std::nullopt;
     const int shownRows = shownTable->rows();
     const int columns = shownTable->columns();
-    const qsizetype rows = table.RowsEnd - table.RowsBegin;
-    if (shownRows > rows)
-        return std::nullopt;
     const QString shownText = shown.toPlainText();
+    const QStringList lines = PageLines(page, table.RowsBegin + 1, table.RowsEnd);
+    const qsizetype shownFrom = firstRow - (table.RowsBegin + 1);
+    if (shownFrom < 0 || shownFrom + shownRows - 1 > lines.size())
+        return std::nullopt;
 
-    const QStringList lines = PageLines(page, table.RowsBegin, table.RowsEnd);
     // The rows shown check the reading of plain rows on this page.
     for (int row = 1; row < shownRows; ++row) {
-        const std::optional<QStringList> cells = PlainRowCells(lines[row]);
+        const std::optional<QStringList> cells = PlainRowCells(lines[shownFrom + row - 1]);
         if (!cells || cells->size() != columns)
             continue;
         for (int column = 0; column < columns; ++column)
@@ -127,12 +127,12 @@ std::optional<QString> WholePageText(const TPage& page, const TBigTable& table, 
                 return std::nullopt;
     }
 
-    QList<std::optional<QStringList>> rest(rows - shownRows);
+    QList<std::optional<QStringList>> rows(lines.size());
     QStringList unread;
-    for (qsizetype row = shownRows; row < rows; ++row) {
+    for (qsizetype row = 0; row < lines.size(); ++row) {
         std::optional<QStringList> cells = PlainRowCells(lines[row]);
         if (cells && cells->size() == columns)
-            rest[row - shownRows] = std::move(cells);
+            rows[row] = std::move(cells);
         else
             unread.append(lines[row]);
     }
@@ -142,29 +142,28 @@ std::optional<QString> WholePageText(const TPage& page, const TBigTable& table, 
     // around them, as the page's own rows are.
     QStringList readText;
     if (!unread.isEmpty()) {
-        const std::unique_ptr<TPageDocument> document = NewPageDocument(style);
-        document->setHtml((PageLines(page, 0, table.RowsBegin) + lines.mid(0, 1) + unread +
-                           PageLines(page, table.RowsEnd, qsizetype(page.size())))
-                              .join(u'\n'));
-        const QTextTable* read = FirstTable(*document);
+        TPageDocument document;
+        document.setHtml((PageLines(page, 0, table.RowsBegin + 1) + unread +
+                          PageLines(page, table.RowsEnd, qsizetype(page.size())))
+                             .join(u'\n'));
+        const QTextTable* read = FirstTable(document);
         if (!read || read->columns() != columns || read->rows() != unread.size() + 1)
             return std::nullopt;
-        const QString text = document->toPlainText();
+        const QString text = document.toPlainText();
         for (int row = 1; row < read->rows(); ++row)
             for (int column = 0; column < columns; ++column)
                 readText.append(CellText(text, read->cellAt(row, column)));
     }
 
     // Each cell starts with a character of its own, which reads as a line break.
-    const int cut = shownTable->cellAt(shownRows - 1, columns - 1).lastPosition();
-    QString text = shownText.left(cut);
+    QString text = shownText.left(shownTable->cellAt(0, columns - 1).lastPosition());
     qsizetype nextRead = 0;
-    for (const std::optional<QStringList>& cells : rest) {
+    for (const std::optional<QStringList>& cells : rows) {
         for (int column = 0; column < columns; ++column) {
             text += u'\n';
             text += cells ? cells->at(column) : readText[nextRead++];
         }
     }
-    text += QStringView(shownText).mid(cut);
+    text += QStringView(shownText).mid(shownTable->cellAt(shownRows - 1, columns - 1).lastPosition());
     return text;
 }

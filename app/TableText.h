@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "PageBuild.h"
+#include "PageParts.h"
 
 class QTextDocument;
 
@@ -13,10 +13,10 @@ class QTextDocument;
 // pages use. Empty when the row holds more than that (tags, other entities, unusual blanks).
 std::optional<QStringList> PlainRowCells(QStringView line);
 
-// The plain text of a whole page of which only the first rows of its long table are shown: the
-// shown document's text with the text of the other rows put in place, as the whole page's
-// document would give it. Rows that are more than plain text are read as the page is, up to a
-// number that takes no long; beyond it, or when the page is not what the shown document is the
-// start of, there is no answer and the whole page has to be read.
+// The plain text of a page whose long table is shown in parts, as the whole page's document would
+// give it: the shown part's text with the text of every row of the table in place of its rows.
+// shown holds the header and the rows from the page's line firstRow on. Rows that are more than
+// plain text are read as the page is, up to a number that takes no long; beyond it, or when the
+// shown part reads its rows otherwise, there is no answer and the whole page has to be read.
 std::optional<QString> WholePageText(const TPage& page, const TBigTable& table, const QTextDocument& shown,
-                                     const TPageStyle& style);
+                                     qsizetype firstRow);

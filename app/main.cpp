@@ -1,12 +1,12 @@
 #include <QApplication>
 
+#include "ProgramIdentity.h"
 #include "uTessarin.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Tessarin");
-    QApplication::setApplicationDisplayName("Tessarin");
+    SetUpApplication();
     TfrmTessarin frmTessarin;
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)

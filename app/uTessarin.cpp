@@ -291,7 +291,7 @@ void TfrmTessarin::FormCreate()
 {
     RunCommand([this] {
         FFirstRestore = true;
-        FSession.Start(SetupBesideProgram(ProgramFilePath()));
+        FSession.Start(SetupForProgram(ProgramFilePath()));
     });
 }
 

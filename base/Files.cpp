@@ -186,3 +186,18 @@ bool RemoveFile(const std::string& path)
 {
     return QFile::remove(NativeName(path));
 }
+
+void CreateFolderFor(const std::string& filePath)
+{
+    std::error_code error;
+    std::filesystem::create_directories(FileSystemPath(NativeName(filePath)).parent_path(), error);
+    if (error)
+        throw EFCreateError(filePath, error.message());
+}
+
+bool RemoveEmptyFolderOf(const std::string& filePath)
+{
+    std::error_code error;
+    const std::filesystem::path folder = FileSystemPath(NativeName(filePath)).parent_path();
+    return std::filesystem::is_empty(folder, error) && std::filesystem::remove(folder, error);
+}

@@ -40,3 +40,10 @@ std::vector<std::string> LoadLines(const std::string& path);
 
 // Deletes the file; false when it is not there or cannot be deleted.
 bool RemoveFile(const std::string& path);
+
+// Creates the folder that is to hold filePath, with any folders missing above it; throws
+// EFCreateError for filePath when it cannot.
+void CreateFolderFor(const std::string& filePath);
+// Removes the folder that holds filePath if it is empty; false when it is not there, not empty or
+// cannot be removed.
+bool RemoveEmptyFolderOf(const std::string& filePath);

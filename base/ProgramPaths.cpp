@@ -1,8 +1,10 @@
 #include "ProgramPaths.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 #ifdef _WIN32
@@ -65,4 +67,24 @@ std::string PageFileFor(const std::string& programPath)
 std::string ExtractFileName(const std::string& path)
 {
     return path.substr(path.find_last_of("/\\") + 1); // npos + 1 == 0
+}
+
+std::string CachedPageFileFor(const std::string& programPath, const std::string& cacheDir)
+{
+    // A hash keeps the folder's name short and free of separators whatever the program's path.
+    const QByteArray folder = QByteArray::fromStdString(ProgramFolder(programPath));
+    const QByteArray key = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
+    return WithTrailingSeparator(cacheDir) + key.toStdString() + PathDelim +
+           ExtractFileName(PageFileFor(programPath));
+}
+
+std::string UserCacheFolder()
+{
+    return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).toStdString();
+}
+
+bool IsWritableFolder(const std::string& folder)
+{
+    const QFileInfo info(QFile::decodeName(folder.c_str()));
+    return info.isDir() && info.isWritable();
 }

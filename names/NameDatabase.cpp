@@ -40,11 +40,15 @@ std::string_view MeaningLabel(std::string_view meaning)
                           close == std::string_view::npos ? std::string_view::npos : close - open - 1);
 }
 
-// Whether a line passes the origin filter: a surname's origin field, a first name's label.
+// Whether a line passes the origin filter: a surname's origin field, a first name's culture, the
+// label before any ", from": "Italian, from Welsh" is an Italian name.
 bool PassesOriginFilter(std::string_view line, TNameDatabase::TListKind kind, std::string_view filter)
 {
     const TLineFields fields(line);
-    return ContainsText(kind == TNameDatabase::lkSurnames ? fields[1] : MeaningLabel(fields[1]), filter);
+    if (kind == TNameDatabase::lkSurnames)
+        return ContainsText(fields[1], filter);
+    const std::string_view label = MeaningLabel(fields[1]);
+    return ContainsText(label.substr(0, label.find(',')), filter);
 }
 
 // One of the spellings of a name such as Jon-John; empty pieces ("Jon--John") are never drawn.

@@ -5,10 +5,14 @@ set -euo pipefail
 TESSARIN_PACKAGES=(
     g++ cmake make pkg-config   # compiler and build
     qt6-base-dev libgl-dev      # Qt 6 Widgets
+    qt6-svg-dev                 # the window's icon, drawn from its SVG
     libbenchmark-dev            # the benchmarks under bench/
     xvfb xauth                  # the tests that open real windows
     fonts-liberation2           # Times New Roman / Courier New look-alikes for the pages
     fonts-urw-base35            # Z003, the handwriting face of the character sheet
+    desktop-file-utils appstream # the install tests: the desktop entry's and AppStream validators,
+    shared-mime-info xdg-utils   # and the character file's type as desktops see it
+    libfile-mimeinfo-perl libglib2.0-bin
 )
 
 tessarin_install() {

@@ -7,9 +7,15 @@
 #include "ProgramPaths.h"
 #include "Random.h"
 
-TSessionSetup SetupBesideProgram(const std::string& programPath)
+TSessionSetup SetupForProgram(const std::string& programPath, const std::string& cacheDir)
 {
-    return {DataDirFor(programPath), SettingsFileFor(programPath), PageFileFor(programPath)};
+    TSessionSetup setup{DataDirFor(programPath), SettingsFileFor(programPath), PageFileFor(programPath)};
+    // A program installed for every user cannot write beside itself.
+    if (!cacheDir.empty() && !IsWritableFolder(ProgramFolder(programPath))) {
+        setup.PageFile = CachedPageFileFor(programPath, cacheDir);
+        setup.PageFolderIsOwn = true;
+    }
+    return setup;
 }
 
 TSession::TSession(IMessages& sink) : FMessages(sink) {}
@@ -20,6 +26,7 @@ void TSession::Start(const TSessionSetup& setup)
     FDataDir = setup.DataDir;
     FSettingsFile = setup.SettingsFile;
     FPageFile = setup.PageFile;
+    FPageFolderIsOwn = setup.PageFolderIsOwn;
     FLimits = ReadGenerationLimits(FSettingsFile);
     FDatabase.reset();
 }
@@ -110,14 +117,19 @@ void TSession::SavePageAs(const std::string& target) const
 
 void TSession::DeletePageFile() const
 {
-    if (!FPageFile.empty())
-        RemoveFile(FPageFile);
+    if (FPageFile.empty())
+        return;
+    RemoveFile(FPageFile);
+    if (FPageFolderIsOwn)
+        RemoveEmptyFolderOf(FPageFile);
 }
 
 TShow TSession::ShowThroughPageFile(TPage page) const
 {
     if (FPageFile.empty())
         return {TShow::skPage, std::move(page), {}};
+    if (FPageFolderIsOwn)
+        CreateFolderFor(FPageFile);
     WritePageFile(FPageFile, page);
     return {TShow::skPageFile, std::move(page), {}};
 }

@@ -11,6 +11,7 @@
 #include "Messages.h"
 #include "NameDatabase.h"
 #include "Page.h"
+#include "ProgramPaths.h"
 
 // Where a run finds its database and settings and puts its page file.
 struct TSessionSetup
@@ -18,10 +19,15 @@ struct TSessionSetup
     std::string DataDir;      // ends in a separator
     std::string SettingsFile; // read once, at the start
     std::string PageFile;     // empty: pages are handed back, never written
+    // The page file's folder is its own: made when the file is written, removed with it.
+    bool PageFolderIsOwn = false;
 };
 
-// A program at programPath: DB/, the settings file and the page file beside it.
-TSessionSetup SetupBesideProgram(const std::string& programPath);
+// A program at programPath: DB/ and the settings file beside it, and the page file too when the
+// program's folder is writable; otherwise the page file goes to the user's cache folder (cacheDir,
+// by default the platform's), in a folder of its own for each program folder.
+TSessionSetup SetupForProgram(const std::string& programPath,
+                              const std::string& cacheDir = UserCacheFolder());
 
 // What a command gives its front-end to show.
 struct TShow
@@ -102,7 +108,8 @@ public:
     // Save As copies the page file: the last sheet or numerology page, whatever is on screen.
     bool HasPageFile() const;
     void SavePageAs(const std::string& target) const;
-    // At close; a page file already gone or that cannot be deleted does not hold it up.
+    // At close; a page file already gone or that cannot be deleted does not hold it up. A folder of
+    // its own goes with it once empty.
     void DeletePageFile() const;
 
 private:
@@ -113,6 +120,7 @@ private:
     std::string FDataDir;
     std::string FSettingsFile;
     std::string FPageFile;
+    bool FPageFolderIsOwn = false;
     TGenerationLimits FLimits;
     TCharacter FCurrentCharacter{};
     std::optional<TNameDatabase> FDatabase;

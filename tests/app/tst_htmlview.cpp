@@ -1,17 +1,20 @@
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextTable>
 
+#include "BrowsePages.h"
 #include "Errors.h"
 #include "HtmlView.h"
+#include "NameDatabase.h"
 
 using namespace std::string_literals;
 
@@ -27,9 +30,14 @@ void WriteFile(const QString& path, const std::string& bytes)
     file.write(bytes.data(), qint64(bytes.size()));
 }
 
-// Long pages are read in the background from 100 lines of one table on, in pieces of 40 rows.
-constexpr THtmlView::TLoadLimits SmallPieces{100, 40, 10};
-constexpr THtmlView::TLoadLimits NeverInPieces{1 << 30, 40, 10};
+// Long tables are shown 100 rows at a time.
+constexpr int PartRows = 100;
+
+class TNoMessages : public IMessages
+{
+public:
+    void ShowMessage(const std::string&) override {}
+};
 
 constexpr int Surnames = 4;
 constexpr int FirstNames = 3;
@@ -77,10 +85,18 @@ QString CopiedText(THtmlView& view)
 // The page's text as the view shows it in one go.
 QString WholeText(const TPage& page)
 {
-    THtmlView view;
-    view.SetLoadLimits(NeverInPieces);
-    view.LoadFromLines(page, "");
-    return CopiedText(view);
+    TPageDocument document;
+    document.setHtml(PageLines(page, 0, qsizetype(page.size())).join(u'\n'));
+    return document.toPlainText();
+}
+
+// The text of a cell of the list's row, as the view shows it.
+QString CellOf(const TPage& page, int row, int column)
+{
+    QString line = QString::fromStdString(page[size_t(4 + row)]);
+    for (int k = 0; k <= column; ++k)
+        line = line.mid(line.indexOf("<TD>") + 4);
+    return line.left(line.indexOf("</TD>"));
 }
 
 QList<QTextTable*> Tables(const QTextDocument& document)
@@ -92,10 +108,6 @@ QList<QTextTable*> Tables(const QTextDocument& document)
     return tables;
 }
 
-qsizetype RunningThreads()
-{
-    return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-}
 } // namespace
 
 // The view the pages are shown in.
@@ -163,15 +175,14 @@ private slots:
         QTest::newRow("short page") << TPage{"<TABLE>",
                                              "<TR align=\"center\"><TD>Name</TD><TD>Number</TD></TR>",
                                              "<TR><TD>left</TD><TD>left</TD></TR>", "</TABLE>"};
-        QTest::newRow("page read in pieces") << ListPage(150, FirstNames);
+        QTest::newRow("page in parts") << ListPage(150, FirstNames);
     }
     void centredRowCentresItsCells()
     {
         QFETCH(TPage, page);
         THtmlView view;
-        view.SetLoadLimits(SmallPieces);
+        view.SetRowsPerPart(PartRows);
         view.LoadFromLines(page, "");
-        view.FinishLoading();
         QTextTable* table = Tables(*view.document()).value(0);
         QVERIFY(table);
         QCOMPARE(table->cellAt(0, 0).firstCursorPosition().blockFormat().alignment() &
@@ -209,7 +220,7 @@ private slots:
     {
         QTest::addColumn<int>("names");
         QTest::newRow("short page") << 0;
-        QTest::newRow("page read in pieces") << 150;
+        QTest::newRow("page in parts") << 150;
     }
     void externalResourcesAreNotLoaded()
     {
@@ -222,11 +233,10 @@ private slots:
         TPage page = ListPage(names, Surnames);
         page.insert(page.begin() + 2, outside.begin(), outside.end());
         THtmlView view;
-        view.SetLoadLimits(SmallPieces);
+        view.SetRowsPerPart(PartRows);
         view.resize(300, 200);
         view.LoadFromLines(names ? page : outside, "");
-        QCOMPARE(view.IsLoading(), names > 0);
-        view.FinishLoading();
+        QCOMPARE(view.PartCount() > 0, names > 0);
         view.document()->documentLayout()->documentSize(); // lays the page out
         const QVariant loaded = view.document()->resource(QTextDocument::ImageResource, url);
         QVERIFY(loaded.toByteArray().isEmpty());
@@ -252,317 +262,229 @@ private slots:
         QVERIFY(view.source().isEmpty());
     }
 
-    void longPageEndsUpWhole_data()
+    void longPageIsShownInParts_data()
     {
         QTest::addColumn<TPage>("page");
-        QTest::newRow("surnames") << ListPage(300, Surnames);
-        QTest::newRow("first names") << ListPage(300, FirstNames);
-        QTest::newRow("read in several batches") << ListPage(900, Surnames);
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("first part") << ListPage(300, Surnames) << 0 << "Rows 1 to 100 of 300";
+        QTest::newRow("last part, full") << ListPage(300, Surnames) << 2 << "Rows 201 to 300 of 300";
+        QTest::newRow("last part, short") << ListPage(250, FirstNames) << 2 << "Rows 201 to 250 of 250";
     }
-    void longPageEndsUpWhole()
+    void longPageIsShownInParts()
     {
         QFETCH(TPage, page);
+        QFETCH(int, part);
+        QFETCH(QString, rows);
         THtmlView view;
-        view.SetLoadLimits(SmallPieces);
+        view.SetRowsPerPart(PartRows);
         view.resize(487, 322);
         view.LoadFromLines(page, "");
-        QVERIFY(view.IsLoading());
-        QTRY_VERIFY_WITH_TIMEOUT(!view.IsLoading(), 60000);
-        // Header and names in tables of 40 rows, laid out one after the other.
-        const qsizetype lines = qsizetype(page.size()) - 5;
-        QCOMPARE(Tables(*view.document()).size(), (lines + 39) / 40);
+        QCOMPARE(view.PartCount(), 3);
+        view.ShowPart(part);
+        QCOMPARE(view.Part(), part);
+        QCOMPARE(view.findChild<QLabel*>()->text(), rows);
+        // The header and the part's rows, with what stands around the table.
+        const QTextTable* table = Tables(*view.document()).value(0);
+        QVERIFY(table);
+        const int shown = std::min<int>(PartRows, int(page.size()) - 6 - part * PartRows);
+        QCOMPARE(table->rows(), shown + 1);
+        QCOMPARE(table->cellAt(1, 0).firstCursorPosition().block().text(), CellOf(page, part * PartRows, 0));
+        QCOMPARE(table->cellAt(shown, 0).firstCursorPosition().block().text(),
+                 CellOf(page, part * PartRows + shown - 1, 0));
+        QCOMPARE(table->cellAt(0, 0).firstCursorPosition().block().text(), "Name");
+        // Copy To takes every row, from any part.
         QCOMPARE(CopiedText(view), WholeText(page));
     }
 
-    void copyWhileLoadingTakesTheWholePage_data()
-    {
-        QTest::addColumn<bool>("selectAll");
-        QTest::addColumn<int>("firstRow");
-        QTest::addColumn<int>("lastRow");
-        QTest::addColumn<bool>("waits");
-        QTest::newRow("Copy To") << true << 0 << 0 << false;
-        QTest::newRow("Copy of rows shown at once") << false << 2 << 4 << false;
-        QTest::newRow("Copy with nothing selected") << false << -1 << -1 << false;
-        QTest::newRow("Copy from shown rows to the end") << false << 2 << -2 << true;
-    }
-    void copyWhileLoadingTakesTheWholePage()
-    {
-        QFETCH(bool, selectAll);
-        QFETCH(int, firstRow);
-        QFETCH(int, lastRow);
-        QFETCH(bool, waits);
-        // Text before the table: a selection from inside the table to the end takes the whole table
-        // and so, without it, the whole page.
-        TPage page = ListPage(300, Surnames);
-        page.insert(page.begin() + 2, "<P>Before the table</P>");
-        THtmlView whole;
-        whole.SetLoadLimits(NeverInPieces);
-        whole.LoadFromLines(page, "");
-        THtmlView view;
-        view.SetLoadLimits(SmallPieces);
-        view.LoadFromLines(page, "");
-        QVERIFY(view.IsLoading());
-        for (THtmlView* shown : {&whole, &view}) {
-            if (selectAll) {
-                shown->SelectAll();
-            } else if (firstRow >= 0) {
-                QTextTable* table = Tables(*shown->document()).value(0);
-                QVERIFY(table);
-                QTextCursor cursor(shown->document());
-                cursor.setPosition(table->cellAt(firstRow, 0).firstPosition());
-                if (lastRow >= 0)
-                    cursor.setPosition(table->cellAt(lastRow, Surnames - 1).lastPosition(),
-                                       QTextCursor::KeepAnchor);
-                else
-                    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-                shown->setTextCursor(cursor);
-            }
-        }
-        whole.CopySelection();
-        const QString expected = QGuiApplication::clipboard()->text();
-        view.CopySelection();
-        // Only a selection reaching past the rows shown into the rest of the page waits for it.
-        QCOMPARE(view.IsLoading(), !waits);
-        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
-        QCOMPARE(expected.isEmpty(), firstRow < 0 && !selectAll);
-        // Selected whole before the page is whole, it is selected whole after.
-        if (selectAll) {
-            view.FinishLoading();
-            view.CopySelection();
-            QCOMPARE(QGuiApplication::clipboard()->text(), expected);
-        }
-    }
-
-    // Copy To of a page still being read works the text of the rows not yet read out of their lines.
-    // Rows the page builders never write are read as the page is, within reason.
-    void copyWhileLoadingReadsRowsAsTheViewDoes_data()
+    // Copy To of a page in parts works the text of the rows out of their lines. Rows the page
+    // builders never write are read as the page is.
+    void copyOfPartsReadsRowsAsTheViewDoes_data()
     {
         QTest::addColumn<QList<std::string>>("rows");
-        QTest::addColumn<bool>("waits");
         QTest::newRow("escapes") << QList<std::string>{"<TR><TD>A &amp; B</TD><TD>&lt;i&gt;</TD>"
-                                                       "<TD>&quot;x&quot;</TD><TD>1 &gt; 0</TD></TR>"}
-                                 << false;
+                                                       "<TD>&quot;x&quot;</TD><TD>1 &gt; 0</TD></TR>"};
         QTest::newRow("blanks at either end and in runs")
             << QList<std::string>{"<TR><TD>  lead</TD><TD>trail  </TD><TD>in \t\r\n run</TD><TD> </TD></TR>",
-                                  "<tr><td></td><td>x</td><td>\ty</td><td>z\f</td></tr>"}
-            << false;
+                                  "<tr><td></td><td>x</td><td>\ty</td><td>z\f</td></tr>"};
         QTest::newRow("non-ASCII text, either encoding")
             << QList<std::string>{"<TR><TD>Jos\xc3\xa9</TD><TD>Ren\xe9"
                                   "e</TD><TD>\xe2\x80\x94</TD>"
-                                  "<TD>\xf0\x9f\x8c\xb2</TD></TR>"}
-            << false;
+                                  "<TD>\xf0\x9f\x8c\xb2</TD></TR>"};
         QTest::newRow("odd blanks and characters")
             << QList<std::string>{"<TR><TD>a\xc2\xa0 b</TD><TD>\xe2\x80\x83x</TD><TD>so\xc2\xad"
                                   "ft</TD>"
                                   "<TD>a\xe2\x80\xa8"
                                   "b</TD></TR>",
-                                  "<TR><TD>\x01</TD><TD>x</TD><TD>y</TD><TD>z</TD></TR>"}
-            << false;
+                                  "<TR><TD>\x01</TD><TD>x</TD><TD>y</TD><TD>z</TD></TR>"};
         QTest::newRow("markup and other entities")
             << QList<std::string>{"<TR><TD><B>bold</B> x</TD><TD>a&nbsp;b</TD><TD>&#233;</TD><TD>a & "
                                   "b</TD></TR>",
-                                  "<TR><TD align=right>r</TD><TD>a<br>b</TD><TD>x</TD><TD>y</TD></TR>"}
-            << false;
-        QTest::newRow("fewer cells") << QList<std::string>{"<TR><TD>only</TD></TR>"} << false;
+                                  "<TR><TD align=right>r</TD><TD>a<br>b</TD><TD>x</TD><TD>y</TD></TR>"};
+        QTest::newRow("fewer cells") << QList<std::string>{"<TR><TD>only</TD></TR>"};
         QTest::newRow("more cells, so more columns")
-            << QList<std::string>{"<TR><TD>1</TD><TD>2</TD><TD>3</TD><TD>4</TD><TD>5</TD></TR>"} << true;
+            << QList<std::string>{"<TR><TD>1</TD><TD>2</TD><TD>3</TD><TD>4</TD><TD>5</TD></TR>"};
     }
-    void copyWhileLoadingReadsRowsAsTheViewDoes()
+    void copyOfPartsReadsRowsAsTheViewDoes()
     {
         QFETCH(QList<std::string>, rows);
-        QFETCH(bool, waits);
         TPage page = ListPage(300, Surnames);
-        // Late rows, and, unless they widen the table, among those shown at once.
-        for (qsizetype k = 0; k < rows.size(); ++k) {
-            if (!waits)
-                page[size_t(8 + k)] = rows[k];
-            page[size_t(200 + k)] = rows[k];
-            page[size_t(280 + k)] = rows[k];
-        }
+        // In the part shown and in the others.
+        for (qsizetype k = 0; k < rows.size(); ++k)
+            for (const size_t at : {8, 150, 280})
+                page[at + size_t(k)] = rows[k];
         THtmlView view;
-        view.SetLoadLimits(SmallPieces);
+        view.SetRowsPerPart(PartRows);
         view.LoadFromLines(page, "");
-        QVERIFY(view.IsLoading());
-        const QString copied = CopiedText(view);
-        QCOMPARE(view.IsLoading(), !waits);
-        QCOMPARE(copied, WholeText(page));
+        QCOMPARE(view.PartCount(), 3);
+        QCOMPARE(CopiedText(view), WholeText(page));
     }
 
-    void replacedPageIsNeverShown_data()
-    {
-        QTest::addColumn<TPage>("newer");
-        QTest::newRow("short page") << TPage{"<p>Newer</p>"};
-        QTest::newRow("long page") << ListPage(200, FirstNames);
-    }
-    void replacedPageIsNeverShown()
-    {
-        QFETCH(TPage, newer);
-        THtmlView view;
-        view.SetLoadLimits(SmallPieces);
-        view.LoadFromLines(ListPage(600, Surnames), "");
-        view.LoadFromLines(newer, "");
-        view.FinishLoading();
-        // The older page's worker is done; what it handed back waits among the events.
-        view.WaitForWorkers();
-        QCoreApplication::processEvents();
-        QVERIFY(!view.IsLoading());
-        QCOMPARE(CopiedText(view), WholeText(newer));
-    }
-
-    void shortOrTangledPagesShowAtOnce_data()
+    void shortOrTangledPagesShowWhole_data()
     {
         QTest::addColumn<TPage>("page");
-        QTest::addColumn<bool>("inPieces");
-        QTest::newRow("one line short of the limit") << ListPage(98, Surnames) << false;
-        QTest::newRow("at the limit") << ListPage(99, Surnames) << true;
+        QTest::newRow("as many rows as a part") << ListPage(PartRows, Surnames);
         TPage spanning = ListPage(300, Surnames);
         spanning[150] = "<TR><TD colspan=2>Both</TD><TD>meaning</TD><TD>reading</TD></TR>";
-        QTest::newRow("a row spans two columns") << spanning << false;
+        QTest::newRow("a row spans two columns") << spanning;
         TPage inner = ListPage(300, Surnames);
         inner.insert(inner.begin() + 2, "<TABLE><TR><TD>");
         inner.insert(inner.end() - 1, "</TD></TR></TABLE>");
-        QTest::newRow("table inside a table") << inner << false;
+        QTest::newRow("table inside a table") << inner;
         TPage twoRows = ListPage(300, Surnames);
         twoRows[150] = "<TR><TD>A</TD></TR><TR><TD>B</TD></TR>";
-        QTest::newRow("two rows on one line") << twoRows << false;
+        QTest::newRow("two rows on one line") << twoRows;
     }
-    void shortOrTangledPagesShowAtOnce()
+    void shortOrTangledPagesShowWhole()
     {
         QFETCH(TPage, page);
-        QFETCH(bool, inPieces);
         THtmlView view;
-        view.SetLoadLimits(SmallPieces);
+        view.SetRowsPerPart(PartRows);
         view.LoadFromLines(page, "");
-        QCOMPARE(view.IsLoading(), inPieces);
-        if (!inPieces)
-            QCOMPARE(view.toPlainText(), WholeText(page));
+        QCOMPARE(view.PartCount(), 0);
+        QVERIFY(view.findChild<QWidget*>("parts")->isHidden());
+        QCOMPARE(view.toPlainText(), WholeText(page));
     }
 
-    void piecesMeetWithoutSeam_data()
-    {
-        QTest::addColumn<int>("columns");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("selected");
-        QTest::addColumn<int>("resizedWidth");
-        QTest::newRow("surnames") << Surnames << QSize(487, 322) << false << 0;
-        QTest::newRow("first names, wide, all selected") << FirstNames << QSize(900, 500) << true << 0;
-        QTest::newRow("narrowed after loading") << Surnames << QSize(700, 400) << false << 420;
-    }
-    void piecesMeetWithoutSeam()
-    {
-        QFETCH(int, columns);
-        QFETCH(QSize, size);
-        QFETCH(bool, selected);
-        QFETCH(int, resizedWidth);
-        const TPage page = ListPage(300, columns);
-        THtmlView whole;
-        whole.SetLoadLimits(NeverInPieces);
-        THtmlView view;
-        view.SetLoadLimits(SmallPieces);
-        for (THtmlView* shown : {&whole, &view}) {
-            shown->resize(size);
-            shown->show();
-            QVERIFY(QTest::qWaitForWindowExposed(shown));
-            shown->LoadFromLines(page, "");
-            shown->FinishLoading();
-            if (resizedWidth)
-                shown->resize(resizedWidth, size.height());
-            if (selected)
-                shown->SelectAll();
-        }
-        // Once laid out whole, the scroll range is the whole page's.
-        QTRY_VERIFY_WITH_TIMEOUT(view.document()->lastBlock().layout()->lineCount() > 0, 60000);
-        QCoreApplication::processEvents();
-        const QList<QTextTable*> pieces = Tables(*view.document());
-        QVERIFY(pieces.size() > 2);
-        for (qsizetype k = 1; k < pieces.size(); ++k) {
-            const QTextBlock first = pieces[k]->cellAt(0, 0).firstCursorPosition().block();
-            const int top = int(view.document()->documentLayout()->blockBoundingRect(first).top());
-            for (const int above : {view.viewport()->height() / 2, 3}) {
-                whole.verticalScrollBar()->setValue(top - above);
-                view.verticalScrollBar()->setValue(top - above);
-                QCOMPARE(view.verticalScrollBar()->value(), whole.verticalScrollBar()->value());
-                QVERIFY2(view.viewport()->grab().toImage() == whole.viewport()->grab().toImage(),
-                         qPrintable(QString("where piece %1 begins").arg(k)));
-            }
-        }
-    }
-
-    void readerKeepsPlaceWhenPageIsWhole()
+    // Past either end of a part the reader goes on into the next, and Select All stays whole.
+    void scrollingGoesOnAcrossParts()
     {
         THtmlView view;
-        THtmlView::TLoadLimits limits = SmallPieces;
-        limits.PreviewRows = 30;
-        view.SetLoadLimits(limits);
+        view.SetRowsPerPart(PartRows);
         view.resize(487, 322);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.LoadFromLines(ListPage(300, Surnames), "");
-        const QTextBlock row = Tables(*view.document()).value(0)->cellAt(12, 0).firstCursorPosition().block();
-        view.verticalScrollBar()->setValue(
-            int(view.document()->documentLayout()->blockBoundingRect(row).top()) - 5);
-        const QPoint inTable(10, 10);
-        const QTextCursor top = view.cursorForPosition(inTable);
-        const QString text = top.block().text();
-        const int y = view.cursorRect(top).top();
-        view.FinishLoading();
-        const QTextCursor after = view.cursorForPosition(inTable);
-        QCOMPARE(after.block().text(), text);
-        QCOMPARE(view.cursorRect(after).top(), y);
-    }
-
-    void scrollingStopsWhereTheLayoutHasGot()
-    {
-        THtmlView view;
-        view.SetLoadLimits(SmallPieces);
-        view.resize(487, 322);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.LoadFromLines(ListPage(600, Surnames), "");
-        view.FinishLoading();
-        // Showing the end of the scroll range at once lays out no further than the layout has got.
-        const QTextBlock last = view.document()->lastBlock();
+        const TPage page = ListPage(300, Surnames);
+        view.LoadFromLines(page, "");
+        view.SelectAll();
         QScrollBar* bar = view.verticalScrollBar();
+        QTest::keyClick(&view, Qt::Key_PageDown);
+        QCOMPARE(view.Part(), 0);
         bar->setValue(bar->maximum());
-        view.viewport()->grab();
-        QCOMPARE(last.layout()->lineCount(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(last.layout()->lineCount() > 0, 60000);
-        QTRY_COMPARE(bar->maximum(), int(view.document()->documentLayout()->documentSize().height()) -
-                                         view.viewport()->height());
+        QTest::keyClick(&view, Qt::Key_PageDown);
+        QCOMPARE(view.Part(), 1);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(&view, Qt::Key_Up);
+        QCOMPARE(view.Part(), 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(view.Part(), 2);
+        QCOMPARE(CopiedText(view), WholeText(page));
+        // A selection of the reader's own is copied as it is.
+        const QTextTable* table = Tables(*view.document()).value(0);
+        QVERIFY(table);
+        QTextCursor cursor(view.document());
+        cursor.setPosition(table->cellAt(1, 0).firstPosition());
+        cursor.setPosition(table->cellAt(1, 0).lastPosition(), QTextCursor::KeepAnchor);
+        view.setTextCursor(cursor);
+        view.CopySelection();
+        QCOMPARE(QGuiApplication::clipboard()->text(), CellOf(page, 200, 0));
+        view.ShowPart(1);
+        view.CopySelection();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     }
 
-    void narrowingKeepsPlaceWithoutLayingOutAtOnce()
+    // One document is laid out to a limited height: a list far taller is still read to its end.
+    void everyRowOfAHundredThousandIsReached()
     {
         THtmlView view;
-        view.SetLoadLimits(SmallPieces);
-        view.resize(700, 322);
+        view.resize(487, 322);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.LoadFromLines(ListPage(600, Surnames), "");
-        view.FinishLoading();
-        const QTextBlock last = view.document()->lastBlock();
-        QTRY_VERIFY_WITH_TIMEOUT(last.layout()->lineCount() > 0, 60000);
-        const QTextBlock row = Tables(*view.document()).value(10)->cellAt(5, 0).firstCursorPosition().block();
-        view.verticalScrollBar()->setValue(
-            int(view.document()->documentLayout()->blockBoundingRect(row).top()));
-        const QPoint inTable(10, 10);
-        const QString text = view.cursorForPosition(inTable).block().text();
-        view.resize(450, 322);
-        QCOMPARE(last.layout()->lineCount(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(view.cursorForPosition(inTable).block().text(), text, 60000);
+        const TPage page = ListPage(100000, Surnames);
+        view.LoadFromLines(page, "");
+        QVERIFY(view.PartCount() > 1);
+        view.ShowPart(view.PartCount() - 1, true);
+        const QTextTable* table = Tables(*view.document()).value(0);
+        QVERIFY(table);
+        const QTextBlock last = table->cellAt(table->rows() - 1, 0).firstCursorPosition().block();
+        QCOMPARE(last.text(), CellOf(page, 99999, 0));
+        const QRectF where = view.document()->documentLayout()->blockBoundingRect(last).translated(
+            0, -view.verticalScrollBar()->value());
+        QVERIFY2(where.top() >= 0 && where.bottom() <= view.viewport()->height(),
+                 qPrintable(QString("row at %1 to %2, scrolled %3 of %4")
+                                .arg(where.top())
+                                .arg(where.bottom())
+                                .arg(view.verticalScrollBar()->value())
+                                .arg(view.verticalScrollBar()->maximum())));
+        const QString copied = CopiedText(view);
+        QCOMPARE(copied.count(u'\n'), WholeText(ListPage(10, Surnames)).count(u'\n') + 99990 * Surnames);
+        QVERIFY(copied.contains(CellOf(page, 99999, 3).trimmed()));
     }
 
-    void closingWhileLoadingLeavesNoThread()
+    // Tables as a browser lays them out: a column is as wide as its longest word, and a word is
+    // broken only when it alone is wider than the page.
+    void wordsAreNotBrokenInsideShippedLists_data()
     {
-        const qsizetype before = RunningThreads();
-        {
-            THtmlView view;
-            view.SetLoadLimits(SmallPieces);
-            view.LoadFromLines(ListPage(2000, Surnames), "");
-            QVERIFY(view.IsLoading());
+        QTest::addColumn<int>("list");
+        QTest::addColumn<int>("width");
+        for (const int width : {487, 800}) {
+            QTest::addRow("male %d", width) << int(TBrowseList::Male) << width;
+            QTest::addRow("female %d", width) << int(TBrowseList::Female) << width;
+            QTest::addRow("surnames %d", width) << int(TBrowseList::Surnames) << width;
         }
-        // A joined thread leaves the system's list a moment later; other threads may end meanwhile.
-        QTRY_VERIFY(RunningThreads() <= before);
+    }
+    void wordsAreNotBrokenInsideShippedLists()
+    {
+        QFETCH(int, list);
+        QFETCH(int, width);
+        TNoMessages messages;
+        const std::optional<TPage> page =
+            BuildBrowsePage(TBrowseList(list), TNameDatabase(TESSARIN_SOURCE_DB "/", messages));
+        QVERIFY(page);
+        THtmlView view;
+        view.resize(width, 322);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.LoadFromLines(*page, "");
+        const QTextTable* table = Tables(*view.document()).value(0);
+        QVERIFY(table);
+        view.document()->documentLayout()->blockBoundingRect(view.document()->lastBlock());
+        const QFontMetricsF metrics(view.document()->defaultFont());
+        for (int column = 0; column < table->columns(); ++column) {
+            qreal widest = 0;
+            for (int row = 1; row < table->rows(); ++row) {
+                const QTextBlock block = table->cellAt(row, column).firstCursorPosition().block();
+                const QString text = block.text();
+                // Words run from one line-break opportunity to the next, as in a browser.
+                QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+                for (qsizetype from = 0, to = breaks.toNextBoundary(); to > 0;
+                     from = to, to = breaks.toNextBoundary())
+                    widest = std::max(widest, metrics.horizontalAdvance(text.mid(from, to - from).trimmed()));
+                const QTextLayout* layout = block.layout();
+                for (int i = 1; i < layout->lineCount(); ++i) {
+                    breaks.setPosition(layout->lineAt(i).textStart());
+                    QVERIFY2(breaks.isAtBoundary(), qPrintable(QString("row %1: \"%2\" broken at %3")
+                                                                   .arg(row)
+                                                                   .arg(text)
+                                                                   .arg(breaks.position())));
+                }
+            }
+            const qreal columnWidth =
+                table->cellAt(1, column).firstCursorPosition().block().layout()->lineAt(0).width();
+            QVERIFY2(columnWidth + 0.5 >= widest,
+                     qPrintable(QString("column %1: %2 < %3").arg(column).arg(columnWidth).arg(widest)));
+        }
     }
 };
 

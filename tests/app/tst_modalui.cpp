@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 
 #include "ModalUi.h"
 #include "QueuedModalUi.h"
+#include "SettingsSandbox.h"
 
 namespace {
 // Runs answer on the dialog once it is open: a zero-delay callback runs inside its event loop. A
@@ -37,6 +39,7 @@ class TestModalUi : public QObject
 {
     Q_OBJECT
 
+    TSettingsSandbox FSandbox;
     QWidget FOwner;
     QTemporaryDir FDir;
 
@@ -148,6 +151,25 @@ private slots:
         });
         QVERIFY(!ui.Execute(settings));
         QCOMPARE(settings.FileName, FDir.filePath(chosen));
+    }
+
+    // Not in the file every Qt program shares, and the window's own store stays where it was.
+    void fileDialogRemembersBesideTheProgramsSettings()
+    {
+        const QString store = TSettingsSandbox::Open()->fileName();
+        const QString settingsFolder = QFileInfo(store).path();
+        const QString sharedFolder = QFileInfo(settingsFolder).path();
+        TWidgetModalUi ui(&FOwner);
+        TFileDialog settings{TFileDialog::dkSave, "Title", "HTML Files|*.htm?", "html", true, {}};
+        WhenOpen<QFileDialog>(this, [&](QFileDialog* dialog) {
+            dialog->setDirectory(FDir.path());
+            dialog->selectFile("sheet");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QVERIFY(ui.Execute(settings));
+        QVERIFY(QFileInfo::exists(settingsFolder + "/QtProject.conf"));
+        QVERIFY(!QFileInfo::exists(sharedFolder + "/QtProject.conf"));
+        QCOMPARE(TSettingsSandbox::Open()->fileName(), store);
     }
 
     void nameFilters_data()

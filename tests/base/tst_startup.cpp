@@ -1,5 +1,7 @@
 #include <QTest>
 
+#include <algorithm>
+
 #include "Fixture.h"
 #include "GenerationLimits.h"
 #include "ProgramPaths.h"
@@ -50,6 +52,26 @@ private slots:
         QCOMPARE(DataDirFor(program), dataDir); // "DB" and the separator of this platform
         QCOMPARE(SettingsFileFor(program), settings);
         QCOMPARE(PageFileFor(program), page);
+    }
+
+    void cachedPageFileIsOnePerProgramFolder()
+    {
+        const std::string cache = "/home/ann/.cache/Korvessa/Tessarin/";
+        const std::string installed = CachedPageFileFor("/usr/lib/tessarin/tessarin", cache);
+        // A folder in the cache, then the page file's usual name.
+        QVERIFY(installed.starts_with(cache));
+        const std::string rest = installed.substr(cache.size());
+        QCOMPARE(std::count(rest.begin(), rest.end(), '/'), 1);
+        QCOMPARE(ExtractFileName(installed), "tessarin.html"s);
+        QCOMPARE(CachedPageFileFor("/usr/lib/tessarin/tessarin", "/home/ann/.cache/Korvessa/Tessarin"),
+                 installed);
+        // Two programs of one folder share the folder under their own names; two installs of one
+        // name never share a page file.
+        const std::string renamed = CachedPageFileFor("/usr/lib/tessarin/tessarin2", cache);
+        QCOMPARE(ProgramFolder(renamed), ProgramFolder(installed));
+        QCOMPARE(ExtractFileName(renamed), "tessarin2.html"s);
+        QVERIFY(CachedPageFileFor("/opt/games/lib/tessarin/tessarin", cache) != installed);
+        QVERIFY(CachedPageFileFor("/usr/lib/tessarin2/tessarin", cache) != installed);
     }
 
     void randomStaysInBounds_data()

@@ -181,6 +181,10 @@ private slots:
 
     void originFilter()
     {
+        // A name of another culture that came from the language filtered for is no match.
+        FDb->Write(
+            "Male_Names.dat",
+            "John|God is gracious (Hebrew)\nAled|offspring (Welsh)\nTristano|sad (Italian, from Welsh)\n");
         const QJsonArray characters = Characters({"--origin", "WELSH", "--count", "30", "--seed", "4"});
         QCOMPARE(characters.size(), 30);
         for (const QJsonValue& c : characters) {
@@ -190,6 +194,7 @@ private slots:
         const TRun none = Run({"generate", "--origin", "Norse"});
         QCOMPARE(none.Status, 1);
         QVERIFY2(none.Err.contains("has a meaning labelled containing \"Norse\""), none.Err.constData());
+        WriteDatabase(*FDb);
     }
 
     void badUsage_data()

@@ -1,5 +1,8 @@
 #include <QTest>
 
+#include <array>
+#include <climits>
+#include <map>
 #include <set>
 
 #include "Files.h"
@@ -15,6 +18,8 @@ Q_DECLARE_METATYPE(std::string)
 
 namespace {
 const std::string Db = TESSARIN_SOURCE_DB "/";
+// The README beside the database folder lists the cultures with their counts; the data must match it.
+const std::string Readme = TESSARIN_SOURCE_DB "/../README.md";
 
 enum TFormat
 {
@@ -24,43 +29,180 @@ enum TFormat
     Skills
 };
 
+// The count columns of the README's culture table, one per name file.
+enum TColumn
+{
+    NoColumn = -1,
+    MaleColumn,
+    FemaleColumn,
+    AnyColumn,
+    SurnameColumn,
+    ColumnCount
+};
+
+using TCultureCounts = std::map<std::string, std::array<int, ColumnCount>>;
+
 std::string Where(const std::string& file, size_t index)
 {
     return file + " line " + std::to_string(index + 1);
 }
+
+// The pieces of text between delimiters, empty ones kept (SplitString drops an empty last piece).
+std::vector<std::string> Pieces(const std::string& text, char delimiter)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t pos; (pos = text.find(delimiter, start)) != std::string::npos; start = pos + 1)
+        pieces.push_back(text.substr(start, pos - start));
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A count cell, or -1 when the cell holds anything but digits.
+int CountCell(const std::string& cell)
+{
+    if (cell.empty() || cell.size() > 6 || cell.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoi(cell);
+}
+
+// The rows of the table headed "| Culture |" in the README's database section; the totals row (its
+// culture in bold) is left out. A row whose counts do not read as numbers holds -1 there.
+TCultureCounts ReadmeCultures(std::vector<std::string>& order)
+{
+    TCultureCounts cultures;
+    bool inSection = false;
+    bool inTable = false;
+    for (const std::string& line : LoadLines(Readme)) {
+        if (line.rfind("## ", 0) == 0) {
+            inSection = line == "## The database (`DB/`)";
+            inTable = false;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (line.rfind("| Culture |", 0) == 0) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || line.rfind("|", 0) != 0) {
+            inTable = false;
+            continue;
+        }
+        std::vector<std::string> cells = Pieces(line, '|');
+        if (cells.size() != ColumnCount + 3) // the blanks before the first and after the last bar
+            continue;
+        const std::string culture = Trimmed(cells[1]);
+        if (culture.empty() || culture.front() == '-' || culture.front() == '*')
+            continue;
+        std::array<int, ColumnCount> counts;
+        for (int column = 0; column < ColumnCount; ++column)
+            counts[column] = CountCell(Trimmed(cells[column + 2]));
+        order.push_back(culture);
+        cultures[culture] = counts;
+    }
+    return cultures;
+}
+
+// The culture a first name's meaning ends with: "Russian" of "... (Russian, from Hebrew)" or of
+// "... (Russian)"; empty when the meaning ends otherwise.
+std::string FirstNameCulture(const std::string& meaning)
+{
+    const size_t open = meaning.rfind(" (");
+    if (open == std::string::npos || meaning.back() != ')')
+        return {};
+    std::string label = meaning.substr(open + 2, meaning.size() - open - 3);
+    const size_t from = label.find(", from ");
+    if (from != std::string::npos) {
+        if (from + 7 == label.size())
+            return {};
+        label.resize(from);
+    }
+    return label;
+}
+
+// Plain Latin letters, blank, apostrophe and hyphen: every letter counts in a numerology reading.
+bool IsPlainName(const std::string& name)
+{
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' || c == '\'' || c == '-'))
+            return false;
+    return true;
+}
 } // namespace
 
-// Every shipped file read with the program's own readers, every line checked for its format.
+// Every shipped file read with the program's own readers, every line checked for its format, and
+// the name files held to the culture table of the README.
 class TestShippedDatabase : public QObject
 {
     Q_OBJECT
 
+    TCultureCounts FCultures;
+
 private slots:
+    void initTestCase()
+    {
+        std::vector<std::string> order;
+        FCultures = ReadmeCultures(order);
+        QVERIFY2(!FCultures.empty(), "no culture table in the README's database section");
+        QCOMPARE(FCultures.size(), order.size()); // no culture listed twice
+        for (const auto& [culture, counts] : FCultures)
+            for (int count : counts)
+                QVERIFY2(count >= 0, (culture + ": a count that is not a number").c_str());
+    }
+
+    void cultureTableHasTwentyDeepCultures()
+    {
+        int deep = 0;
+        for (const auto& [culture, counts] : FCultures)
+            if (counts[MaleColumn] >= 30 && counts[FemaleColumn] >= 30 && counts[SurnameColumn] >= 30)
+                ++deep;
+        QVERIFY2(deep >= 20, qPrintable(QString("%1 cultures with 30 male, female and surnames").arg(deep)));
+    }
+
     void listFiles_data()
     {
         QTest::addColumn<std::string>("file");
         QTest::addColumn<int>("format");
-        for (const char* prefix : {"Male_", "Female_", ""}) {
-            QTest::newRow((prefix + "Names.dat"s).c_str()) << prefix + "Names.dat"s << int(FirstNames);
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("Male_Names.dat")
+            << "Male_Names.dat"s << int(FirstNames) << int(MaleColumn) << 1200 << INT_MAX;
+        QTest::newRow("Female_Names.dat")
+            << "Female_Names.dat"s << int(FirstNames) << int(FemaleColumn) << 1200 << INT_MAX;
+        QTest::newRow("Names.dat") << "Names.dat"s << int(FirstNames) << int(AnyColumn) << 400 << INT_MAX;
+        QTest::newRow("LastNames.dat")
+            << "LastNames.dat"s << int(Surnames) << int(SurnameColumn) << 2000 << INT_MAX;
+        for (const char* prefix : {"Male_", "Female_", ""})
             for (const char* trait :
                  {"EyeColor.dat", "FaceShape.dat", "HairColor.dat", "Mouth.dat", "Nose.dat"})
                 QTest::newRow((prefix + std::string(trait)).c_str())
-                    << prefix + std::string(trait) << int(Traits);
-        }
-        QTest::newRow("LastNames.dat") << "LastNames.dat"s << int(Surnames);
-        QTest::newRow("Skills.dat") << "Skills.dat"s << int(Skills);
+                    << prefix + std::string(trait) << int(Traits) << int(NoColumn) << 30 << 40;
+        QTest::newRow("Skills.dat") << "Skills.dat"s << int(Skills) << int(NoColumn) << 160 << INT_MAX;
     }
     void listFiles()
     {
         QFETCH(std::string, file);
         QFETCH(int, format);
+        QFETCH(int, column);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
         const std::string bytes = ReadFileBytes(Db + file);
         QVERIFY2(IsValidUtf8(bytes), file.c_str());
         QVERIFY2(bytes.find('\r') == std::string::npos, (file + " has CR line ends").c_str());
         const std::vector<std::string> lines = SplitLines(bytes);
-        QVERIFY2(!lines.empty(), file.c_str());
+        QVERIFY2(int(lines.size()) >= minimum && int(lines.size()) <= maximum,
+                 qPrintable(QString("%1 entries").arg(lines.size())));
 
         std::set<std::string> seen;
+        std::map<std::string, int> labels;
         TStringList fields;
         for (size_t i = 0; i < lines.size(); ++i) {
             const std::string& line = lines[i];
@@ -77,13 +219,12 @@ private slots:
                 for (const std::string& field : fields.Items())
                     QVERIFY2(!field.empty() && field.size() <= 255,
                              (where + ": empty or long field").c_str());
-                if (format == FirstNames) {
-                    TStringList variants;
-                    SplitString(variants, fields[0], '-');
-                    names = variants.Items();
-                } else {
-                    names = {fields[0]};
-                }
+                QVERIFY2(IsPlainName(fields[0]), (where + ": a name of more than plain letters").c_str());
+                const std::string culture = format == FirstNames ? FirstNameCulture(fields[1]) : fields[1];
+                QVERIFY2(FCultures.count(culture),
+                         (where + ": culture \"" + culture + "\" is not in the README's table").c_str());
+                ++labels[culture];
+                names = format == FirstNames ? Pieces(fields[0], '-') : std::vector{fields[0]};
                 break;
             }
             case Traits:
@@ -99,6 +240,16 @@ private slots:
                 QVERIFY2(!name.empty(), (where + ": empty variant").c_str());
                 QVERIFY2(seen.insert(UpperCase(name)).second, (where + ": duplicate " + name).c_str());
             }
+        }
+        if (column == NoColumn)
+            return;
+        for (const auto& [culture, counts] : FCultures) {
+            const int count = labels.count(culture) ? labels.at(culture) : 0;
+            QVERIFY2(count == 0 || count >= 5, (culture + " labels fewer than 5 entries").c_str());
+            QVERIFY2(count == counts[column], qPrintable(QString("%1: %2 entries, the README says %3")
+                                                             .arg(QString::fromStdString(culture))
+                                                             .arg(count)
+                                                             .arg(counts[column])));
         }
     }
 

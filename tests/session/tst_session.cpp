@@ -1,11 +1,15 @@
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
 
 #include "CharacterSheet.h"
+#include "Errors.h"
 #include "Files.h"
 #include "Fixture.h"
 #include "PageOutput.h"
+#include "ProgramPaths.h"
 #include "Random.h"
 #include "RecordingMessages.h"
 #include "Session.h"
@@ -163,6 +167,76 @@ private slots:
         Session().Go({0, 1, false, nmOff});
         QCOMPARE(Session().CurrentCharacter().FullName.Str(), "John Smith"s);
         QCOMPARE(FShown.Shown.size(), size_t(1));
+    }
+
+    void aProgramFolderLeftWritableKeepsThePageFileBesideIt()
+    {
+        const std::string program = FRun->Path("tessarin");
+        const TSessionSetup setup = SetupForProgram(program, FDb->Path("cache"));
+        QCOMPARE(setup.PageFile, PageFile());
+        QVERIFY(!setup.PageFolderIsOwn);
+        QCOMPARE(setup.SettingsFile, FRun->Path("tessarin.ini"));
+        QCOMPARE(setup.DataDir, FRun->Path("DB/"));
+    }
+
+    void aReadOnlyProgramFolderPutsThePageFileInTheCache()
+    {
+        TFixtureDir program;
+        QFile::setPermissions(QString::fromStdString(program.Dir()),
+                              QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        if (IsWritableFolder(program.Dir()))
+            QSKIP("this user writes into read-only folders (root)");
+        const std::string cache = FDb->Path("cache");
+        const TSessionSetup setup = SetupForProgram(program.Path("tessarin"), cache);
+        QFile::setPermissions(QString::fromStdString(program.Dir()),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(setup.PageFile, CachedPageFileFor(program.Path("tessarin"), cache));
+        QVERIFY(setup.PageFolderIsOwn);
+        QCOMPARE(setup.DataDir, program.Path("DB/"));
+    }
+
+    // The page file of a program in a read-only folder: its folder in the cache is made for it and
+    // goes with it.
+    void aPageFolderOfItsOwnComesAndGoesWithThePageFile()
+    {
+        const std::string cache = FRun->Path("cache/Korvessa/Tessarin");
+        const std::string pageFile = CachedPageFileFor("/usr/lib/tessarin/tessarin", cache);
+        FSession = std::make_unique<TSession>(FShown);
+        Session().Start({FDb->Dir(), FRun->Path("tessarin.ini"), pageFile, true});
+        Session().BeginCommand();
+        QVERIFY(!Session().HasPageFile());
+        Session().DeletePageFile(); // nothing there yet
+
+        const TShow show = Session().Go({0, 1, false, nmOff});
+        QCOMPARE(show.Kind, TShow::skPageFile);
+        QCOMPARE(ReadAll(pageFile), PageBytes(show.Page));
+        const std::string saved = FRun->Path("saved.html");
+        Session().SavePageAs(saved);
+        QCOMPARE(ReadAll(saved), PageBytes(show.Page));
+
+        Session().DeletePageFile();
+        QVERIFY(!FileExists(pageFile));
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(ProgramFolder(pageFile))));
+        QVERIFY(QFileInfo(QString::fromStdString(cache)).isDir());
+
+        // Another file in the folder (another copy's page file) keeps it.
+        Session().NumerologyLookup("Jab");
+        const std::string other = ProgramFolder(pageFile) + "other.html";
+        QFile(QString::fromStdString(other)).open(QIODevice::WriteOnly);
+        Session().DeletePageFile();
+        QVERIFY(!FileExists(pageFile));
+        QVERIFY(FileExists(other));
+        QVERIFY(FShown.Shown.empty());
+    }
+
+    void aPageFolderThatCannotBeMadeIsAnError()
+    {
+        const std::string pageFile = FRun->Write("cache", "a file, not a folder") + "/key/tessarin.html";
+        FSession = std::make_unique<TSession>(FShown);
+        Session().Start({FDb->Dir(), FRun->Path("tessarin.ini"), pageFile, true});
+        Session().BeginCommand();
+        QVERIFY_THROWS_EXCEPTION(EFCreateError, Session().Go({0, 1, false, nmOff}));
+        QCOMPARE(Session().CurrentCharacter().FullName.Str(), "John Smith"s);
     }
 
     void withoutAPageFilePagesAreHandedBack()
