@@ -130,6 +130,23 @@ private slots:
         }
     }
 
+    // A command reads the table once for all its rows; the next command reads it afresh.
+    void tableIsReadOncePerCommand()
+    {
+        TFixtureDir db;
+        db.Write("Numerology.ini", NumerologyTestIni);
+        db.Write("Male_Names.dat", "Jab|gift\nKat|x\n");
+        TRecordingMessages messages;
+        const TNameDatabase command(db.Dir(), messages);
+        QCOMPARE(command.GetNumerology("Jab"), "r7"s);
+        db.Write("Numerology.ini", "[Numerology]\n0=changed\n");
+        const TPage page = *BuildBrowsePage(TBrowseList::Male, command);
+        QCOMPARE(page[4], "<TR><TD>Jab</TD><TD>gift</TD><TD>r7</TD></TR>"s);
+        QCOMPARE(page[5], "<TR><TD>Kat</TD><TD>x</TD><TD>r8</TD></TR>"s);
+        const TPage next = *BuildBrowsePage(TBrowseList::Male, TNameDatabase(db.Dir(), messages));
+        QCOMPARE(next[5], "<TR><TD>Kat</TD><TD>x</TD><TD>changed</TD></TR>"s);
+    }
+
     void missingNumerologyTableIsReportedOncePerCommand()
     {
         TFixtureDir db;
