@@ -105,10 +105,10 @@ void THtmlView::LoadFromFile(const std::string& path)
     UpdateBar();
 }
 
-void THtmlView::LoadFromLines(const TPage& page, const std::string&)
+void THtmlView::LoadFromLines(TPage page, const std::string&)
 {
     if (const std::optional<TBigTable> table = FindBigTable(page, FRowsPerPart)) {
-        FParts = TParts{page, *table};
+        FParts = TParts{std::move(page), *table};
         FAllParts = false;
         ShowPart(0);
         return;

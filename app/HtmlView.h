@@ -32,7 +32,7 @@ public:
     void LoadFromFile(const std::string& path);
     // Shows the page's lines, each followed by CR LF. The base reference is kept for the
     // interface's sake: pages carry no relative references.
-    void LoadFromLines(const TPage& page, const std::string& base);
+    void LoadFromLines(TPage page, const std::string& base);
     // Both act on the whole page, all its parts.
     void SelectAll();
     // Only the plain text of the selection goes to the clipboard, an empty text when none.

@@ -2,20 +2,13 @@
 
 #include <QTextTable>
 
+#include <algorithm>
 #include <string>
 
 #include "ByteText.h"
 #include "uStrTools.h"
 
 namespace {
-// ASCII letters lowered, as tags are matched.
-void Lower(std::string_view text, std::string& lowered)
-{
-    lowered.assign(text);
-    for (char& c : lowered)
-        c = LowCaseChar(c);
-}
-
 std::string_view Trimmed(std::string_view text)
 {
     constexpr std::string_view blanks = " \t\r\n\v\f";
@@ -25,29 +18,54 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-bool StartsWithTag(std::string_view lowered, std::string_view tag)
+// Whether text starts with lowered, ASCII letters in any case.
+bool StartsWithNoCase(std::string_view text, std::string_view lowered)
 {
-    return lowered.starts_with(tag) && lowered.size() > tag.size() &&
-           (lowered[tag.size()] == '>' || lowered[tag.size()] == ' ' || lowered[tag.size()] == '\t');
+    if (text.size() < lowered.size())
+        return false;
+    for (size_t i = 0; i < lowered.size(); ++i)
+        if (LowCaseChar(text[i]) != lowered[i])
+            return false;
+    return true;
 }
 
-size_t Count(std::string_view text, std::string_view word)
+bool ContainsNoCase(std::string_view text, std::string_view lowered)
 {
-    size_t n = 0;
-    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1))
-        ++n;
-    return n;
+    for (size_t at = 0; at + lowered.size() <= text.size(); ++at)
+        if (StartsWithNoCase(text.substr(at), lowered))
+            return true;
+    return false;
+}
+
+// The tag, then a blank or the tag's end.
+bool StartsWithTag(std::string_view text, std::string_view tag)
+{
+    return StartsWithNoCase(text, tag) && text.size() > tag.size() &&
+           (text[tag.size()] == '>' || text[tag.size()] == ' ' || text[tag.size()] == '\t');
 }
 
 // A row that a cut between lines leaves whole: it spans no other row or column and holds no table.
-bool IsRowLine(std::string_view line, std::string& lowered)
+// Only the tags are looked into, so a long row costs little more than a search for its '<'s.
+bool IsRowLine(std::string_view line)
 {
-    Lower(Trimmed(line), lowered);
-    const std::string_view text = lowered;
-    return StartsWithTag(text, "<tr") && text.ends_with("</tr>") && Count(text, "<tr") == 1 &&
-           Count(text, "</tr") == 1 && text.find("<table") == std::string_view::npos &&
-           text.find("</table") == std::string_view::npos && text.find("colspan") == std::string_view::npos &&
-           text.find("rowspan") == std::string_view::npos;
+    const std::string_view text = Trimmed(line);
+    if (!StartsWithTag(text, "<tr") || text.size() < 5 ||
+        !StartsWithNoCase(text.substr(text.size() - 5), "</tr>"))
+        return false;
+    int opens = 0;
+    int closes = 0;
+    for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const std::string_view tag = text.substr(at, text.find('>', at) - at);
+        if (StartsWithNoCase(tag, "<tr"))
+            ++opens;
+        else if (StartsWithNoCase(tag, "</tr"))
+            ++closes;
+        else if (StartsWithNoCase(tag, "<table") || StartsWithNoCase(tag, "</table"))
+            return false;
+        if (ContainsNoCase(tag, "colspan") || ContainsNoCase(tag, "rowspan"))
+            return false;
+    }
+    return opens == 1 && closes == 1;
 }
 } // namespace
 
@@ -86,27 +104,22 @@ QStringList PageLines(const TPage& page, qsizetype from, qsizetype end)
 std::optional<TBigTable> FindBigTable(const TPage& page, qsizetype minRows)
 {
     const qsizetype count = qsizetype(page.size());
-    std::string lowered;
     // The first table, so that it stands at the top level.
     qsizetype open = 0;
-    while (open < count) {
-        Lower(page[size_t(open)], lowered);
-        if (lowered.find("<table") != std::string::npos)
-            break;
+    while (open < count && !ContainsNoCase(page[size_t(open)], "<table"))
         ++open;
-    }
     if (open >= count)
         return std::nullopt;
-    Lower(Trimmed(page[size_t(open)]), lowered);
-    if (!StartsWithTag(lowered, "<table") || !lowered.ends_with('>') || Count(lowered, "<") != 1)
+    const std::string_view opening = Trimmed(page[size_t(open)]);
+    if (!StartsWithTag(opening, "<table") || !opening.ends_with('>') ||
+        std::count(opening.begin(), opening.end(), '<') != 1)
         return std::nullopt;
     qsizetype end = open + 1;
-    while (end < count && IsRowLine(page[size_t(end)], lowered))
+    while (end < count && IsRowLine(page[size_t(end)]))
         ++end;
     if (end - open - 2 <= minRows || end == count)
         return std::nullopt;
-    Lower(Trimmed(page[size_t(end)]), lowered);
-    if (!lowered.starts_with("</table>"))
+    if (!StartsWithNoCase(Trimmed(page[size_t(end)]), "</table>"))
         return std::nullopt;
     return TBigTable{open + 1, end};
 }

@@ -487,13 +487,13 @@ void TfrmTessarin::BrowseList(TBrowseList list)
     RunCommand([this, list] { Show(FSession.Browse(list)); });
 }
 
-void TfrmTessarin::Show(const TShow& show)
+void TfrmTessarin::Show(TShow show)
 {
     switch (show.Kind) {
     case TShow::skNothing:
         break;
     case TShow::skPage:
-        wb->LoadFromLines(show.Page, {});
+        wb->LoadFromLines(std::move(show.Page), {});
         break;
     case TShow::skPageFile:
         wb->LoadFromFile(FSession.PageFile());

@@ -117,7 +117,7 @@ private:
     TSheetOptions SheetOptions() const;
     void BrowseList(TBrowseList list);
     // Hands a command's result to the view or the message box.
-    void Show(const TShow& show);
+    void Show(TShow show);
 
     // The fixed-text messages reach the user in the modal UI's message box.
     class TBoxMessages : public IMessages
