@@ -178,4 +178,4 @@ private slots:
 };
 
 QTEST_MAIN(TestInstalled)
-#include "tst_installed.moc"
+#include "installed_window.moc"
