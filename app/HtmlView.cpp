@@ -107,7 +107,7 @@ void THtmlView::LoadFromFile(const std::string& path)
 
 void THtmlView::LoadFromLines(TPage page, const std::string&)
 {
-    if (const std::optional<TBigTable> table = FindBigTable(page, FRowsPerPart)) {
+    if (const std::optional<TBigTable> table = FindBigTable(page, FWholeUpTo)) {
         FParts = TParts{std::move(page), *table};
         FAllParts = false;
         ShowPart(0);

@@ -14,9 +14,10 @@ class QToolButton;
 // The view in which every page is shown: a plain HTML renderer that follows no link, loads no
 // external resource and keeps no history.
 //
-// A page whose table has more rows than a part holds is shown a part at a time, each part the
+// A page whose table has more rows than are shown whole is shown a part at a time, each part the
 // page with the header and a run of the table's rows: one document can only be laid out to a
-// limited height, and a table is laid out in one go. A bar below the page says which rows are
+// limited height, and a table is laid out in one go, so a part is kept small enough to be laid out
+// in a fraction of a second. A bar below the page says which rows are
 // shown and moves between the parts; scrolling on past either end of a part does too.
 class THtmlView : public QTextBrowser
 {
@@ -38,8 +39,9 @@ public:
     // Only the plain text of the selection goes to the clipboard, an empty text when none.
     void CopySelection();
 
-    // The rows of a long table shown at a time.
-    void SetRowsPerPart(qsizetype rows) { FRowsPerPart = std::max<qsizetype>(rows, 1); }
+    // A table of more than rows rows is shown rows at a time.
+    void SetRowsPerPart(qsizetype rows) { FWholeUpTo = FRowsPerPart = std::max<qsizetype>(rows, 1); }
+    qsizetype RowsPerPart() const { return FRowsPerPart; }
     // 0 for a page shown whole.
     qsizetype PartCount() const;
     qsizetype Part() const { return FPart; }
@@ -72,7 +74,9 @@ private:
     QString SelectionText() const;
 
     QMenu* FPopupMenu = nullptr;
-    qsizetype FRowsPerPart = 3000;
+    // The shipped lists are shown whole.
+    qsizetype FWholeUpTo = 3000;
+    qsizetype FRowsPerPart = 1000;
     std::optional<TParts> FParts;
     qsizetype FPart = 0;
     // Select All on a page in parts selects every part: each part shown is selected whole.

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include "ByteText.h"
+
 namespace {
+// The blanks a run of which the view reads as one: every space but the no-break space, and the
+// paragraph separator, which breaks the line.
 bool IsHtmlBlank(QChar c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+    return c.isSpace() && c != QChar::Nbsp && c != QChar::ParagraphSeparator;
 }
 
 // Takes the tag (ASCII letters in any case, no attribute) at text's start.
@@ -21,10 +25,12 @@ bool TakeTag(QStringView& text, QLatin1StringView tag)
     return true;
 }
 
-// The text of a cell: runs of blanks read as one blank, none at the start, and only the escapes
-// of the page builders; any other character that the view changes or reads as markup makes it
-// no plain cell.
-std::optional<QString> PlainCellText(QStringView html)
+// Appends the text of a cell: runs of blanks read as one blank, none at the start, a no-break
+// space as a space, and only the escapes of the page builders. Every other character stands as it
+// is, as the view keeps it, controls and format characters too: a list of any bytes is read line
+// by line. Markup, other entities and the characters the view turns into line breaks make it no
+// plain cell: false, with out left as it may.
+bool AppendCellText(QStringView html, QString& out)
 {
     static constexpr struct
     {
@@ -34,8 +40,7 @@ std::optional<QString> PlainCellText(QStringView html)
                     {QLatin1StringView("&lt;"), u'<'},
                     {QLatin1StringView("&gt;"), u'>'},
                     {QLatin1StringView("&quot;"), u'"'}};
-    QString text;
-    text.reserve(html.size());
+    const qsizetype start = out.size();
     bool blank = false;
     for (qsizetype i = 0; i < html.size();) {
         const QChar c = html[i];
@@ -44,32 +49,71 @@ std::optional<QString> PlainCellText(QStringView html)
             ++i;
             continue;
         }
-        if (blank && !text.isEmpty())
-            text += u' ';
+        if (blank && out.size() > start)
+            out += u' ';
         blank = false;
         if (c == u'&') {
             const auto entity = std::find_if(std::begin(Entities), std::end(Entities), [&](const auto& e) {
                 return html.mid(i).startsWith(e.Name, Qt::CaseSensitive);
             });
             if (entity == std::end(Entities))
-                return std::nullopt;
-            text += QChar(entity->Character);
+                return false;
+            out += QChar(entity->Character);
             i += entity->Name.size();
             continue;
         }
-        // Markup, controls, blanks of other kinds (which the view keeps or turns into others) and
-        // the characters a document uses for its own structure.
-        if (c == u'<' || c == u'>' || c.unicode() < 0x20 || c.unicode() == 0x7f || c.isSpace() ||
-            c.category() == QChar::Other_Format || (c.unicode() >= 0xfdd0 && c.unicode() <= 0xfdef) ||
-            c.unicode() == 0xfffc)
-            return std::nullopt;
-        text += c;
+        if (c == u'<' || c == u'>' || c == QChar::ParagraphSeparator || c.unicode() == 0xfdd0 ||
+            c.unicode() == 0xfdd1)
+            return false;
+        // A surrogate stands only in its pair.
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= html.size() || !html[i + 1].isLowSurrogate())
+                return false;
+            out += c;
+            out += html[i + 1];
+            i += 2;
+            continue;
+        }
+        if (c.isLowSurrogate())
+            return false;
+        out += c == QChar::Nbsp ? QChar(u' ') : c;
         ++i;
     }
     // A blank at the end stays.
-    if (blank && !text.isEmpty())
-        text += u' ';
-    return text;
+    if (blank && out.size() > start)
+        out += u' ';
+    return true;
+}
+
+// Appends a line break and the text of each cell of a row of bare cells; false, with out as it
+// was, when the line is no such row or has another number of cells than columns (0 for any).
+bool AppendRowCells(QStringView line, qsizetype columns, QString& out)
+{
+    const qsizetype start = out.size();
+    QStringView rest = line.trimmed();
+    qsizetype cells = 0;
+    bool plain = TakeTag(rest, QLatin1StringView("<tr>"));
+    while (plain && TakeTag(rest, QLatin1StringView("<td>"))) {
+        const qsizetype end = rest.indexOf(QLatin1StringView("</td>"), 0, Qt::CaseInsensitive);
+        out += u'\n';
+        plain = end >= 0 && AppendCellText(rest.left(end), out);
+        rest = rest.mid(end + 5);
+        ++cells;
+    }
+    if (plain && cells > 0 && (columns == 0 || cells == columns) &&
+        rest.compare(QLatin1StringView("</tr>"), Qt::CaseInsensitive) == 0)
+        return true;
+    out.truncate(start);
+    return false;
+}
+
+// A line of the page as the view reads it.
+QString PageLine(const std::string& bytes)
+{
+    QString line = DecodeBytes(bytes);
+    if (line.contains(u'\r'))
+        line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return line;
 }
 
 QString CellText(const QString& documentText, const QTextTableCell& cell)
@@ -84,23 +128,10 @@ constexpr qsizetype ReadRowsLimit = 2000;
 
 std::optional<QStringList> PlainRowCells(QStringView line)
 {
-    QStringView rest = line.trimmed();
-    if (!TakeTag(rest, QLatin1StringView("<tr>")))
+    QString text;
+    if (!AppendRowCells(line, 0, text))
         return std::nullopt;
-    QStringList cells;
-    while (TakeTag(rest, QLatin1StringView("<td>"))) {
-        const qsizetype end = rest.indexOf(QLatin1StringView("</td>"), 0, Qt::CaseInsensitive);
-        if (end < 0)
-            return std::nullopt;
-        std::optional<QString> cell = PlainCellText(rest.left(end));
-        if (!cell)
-            return std::nullopt;
-        cells.append(std::move(*cell));
-        rest = rest.mid(end + 5);
-    }
-    if (cells.isEmpty() || rest.compare(QLatin1StringView("</tr>"), Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    return cells;
+    return text.mid(1).split(u'\n');
 }
 
 std::optional<QString> WholePageText(const TPage& page, const TBigTable& table, const QTextDocument& shown,
@@ -112,58 +143,66 @@ std::optional<QString> WholePageText(const TPage& page, const TBigTable& table, 
     const int shownRows = shownTable->rows();
     const int columns = shownTable->columns();
     const QString shownText = shown.toPlainText();
-    const QStringList lines = PageLines(page, table.RowsBegin + 1, table.RowsEnd);
-    const qsizetype shownFrom = firstRow - (table.RowsBegin + 1);
-    if (shownFrom < 0 || shownFrom + shownRows - 1 > lines.size())
+    const qsizetype rowsBegin = table.RowsBegin + 1;
+    if (firstRow < rowsBegin || firstRow + shownRows - 1 > table.RowsEnd)
         return std::nullopt;
 
     // The rows shown check the reading of plain rows on this page.
     for (int row = 1; row < shownRows; ++row) {
-        const std::optional<QStringList> cells = PlainRowCells(lines[shownFrom + row - 1]);
-        if (!cells || cells->size() != columns)
+        QString cells;
+        if (!AppendRowCells(PageLine(page[size_t(firstRow + row - 1)]), columns, cells))
             continue;
+        QString shownCells;
         for (int column = 0; column < columns; ++column)
-            if (cells->at(column) != CellText(shownText, shownTable->cellAt(row, column)))
-                return std::nullopt;
-    }
-
-    QList<std::optional<QStringList>> rows(lines.size());
-    QStringList unread;
-    for (qsizetype row = 0; row < lines.size(); ++row) {
-        std::optional<QStringList> cells = PlainRowCells(lines[row]);
-        if (cells && cells->size() == columns)
-            rows[row] = std::move(cells);
-        else
-            unread.append(lines[row]);
-    }
-    if (unread.size() > ReadRowsLimit)
-        return std::nullopt;
-    // The other rows are read with the header row, which sets the columns, and the whole page
-    // around them, as the page's own rows are.
-    QStringList readText;
-    if (!unread.isEmpty()) {
-        TPageDocument document;
-        document.setHtml((PageLines(page, 0, table.RowsBegin + 1) + unread +
-                          PageLines(page, table.RowsEnd, qsizetype(page.size())))
-                             .join(u'\n'));
-        const QTextTable* read = FirstTable(document);
-        if (!read || read->columns() != columns || read->rows() != unread.size() + 1)
+            shownCells += u'\n' + CellText(shownText, shownTable->cellAt(row, column));
+        if (cells != shownCells)
             return std::nullopt;
-        const QString text = document.toPlainText();
-        for (int row = 1; row < read->rows(); ++row)
-            for (int column = 0; column < columns; ++column)
-                readText.append(CellText(text, read->cellAt(row, column)));
     }
 
     // Each cell starts with a character of its own, which reads as a line break.
-    QString text = shownText.left(shownTable->cellAt(0, columns - 1).lastPosition());
-    qsizetype nextRead = 0;
-    for (const std::optional<QStringList>& cells : rows) {
-        for (int column = 0; column < columns; ++column) {
-            text += u'\n';
-            text += cells ? cells->at(column) : readText[nextRead++];
+    qsizetype bytes = 0;
+    for (qsizetype row = rowsBegin; row < table.RowsEnd; ++row)
+        bytes += qsizetype(page[size_t(row)].size());
+    QString text;
+    text.reserve(shownText.size() + bytes);
+    text += QStringView(shownText).left(shownTable->cellAt(0, columns - 1).lastPosition());
+    // Where the rows that are more than plain text go, and their lines.
+    QList<qsizetype> unreadAt;
+    QStringList unread;
+    for (qsizetype row = rowsBegin; row < table.RowsEnd; ++row) {
+        const QString line = PageLine(page[size_t(row)]);
+        if (!AppendRowCells(line, columns, text)) {
+            if (unread.size() == ReadRowsLimit)
+                return std::nullopt;
+            unreadAt.append(text.size());
+            unread.append(line);
         }
     }
     text += QStringView(shownText).mid(shownTable->cellAt(shownRows - 1, columns - 1).lastPosition());
-    return text;
+    if (unread.isEmpty())
+        return text;
+
+    // The other rows are read with the header row, which sets the columns, and the whole page
+    // around them, as the page's own rows are.
+    TPageDocument document;
+    document.setHtml(
+        (PageLines(page, 0, rowsBegin) + unread + PageLines(page, table.RowsEnd, qsizetype(page.size())))
+            .join(u'\n'));
+    const QTextTable* read = FirstTable(document);
+    if (!read || read->columns() != columns || read->rows() != unread.size() + 1)
+        return std::nullopt;
+    const QString readText = document.toPlainText();
+    QString whole;
+    whole.reserve(text.size() + readText.size());
+    qsizetype from = 0;
+    for (int row = 1; row < read->rows(); ++row) {
+        whole += QStringView(text).mid(from, unreadAt[row - 1] - from);
+        from = unreadAt[row - 1];
+        for (int column = 0; column < columns; ++column) {
+            whole += u'\n';
+            whole += CellText(readText, read->cellAt(row, column));
+        }
+    }
+    whole += QStringView(text).mid(from);
+    return whole;
 }

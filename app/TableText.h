@@ -10,7 +10,8 @@ class QTextDocument;
 
 // The cells' texts of a table row on one line, as the view gives them in plain text, worked out
 // without reading the row into a document: a row of bare cells holding text and the escapes the
-// pages use. Empty when the row holds more than that (tags, other entities, unusual blanks).
+// pages use, any characters between. Empty when the row holds more than that (tags, other entities,
+// characters the view turns into line breaks).
 std::optional<QStringList> PlainRowCells(QStringView line);
 
 // The plain text of a page whose long table is shown in parts, as the whole page's document would

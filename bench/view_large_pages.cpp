@@ -6,6 +6,7 @@
 //
 //   view_large_pages [--whole] [--part ROWS] [--shots DIR] [--size WxH] [ROWS...]   (default 1000 10000
 //   100000)
+//   view_large_pages [options] --list male|female|surnames|any DBDIR   (that list of a database folder)
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
@@ -49,6 +50,22 @@ TPage SurnamePage(int rows)
     TNoMessages messages;
     return *BuildBrowsePage(TBrowseList::Surnames,
                             TNameDatabase(QFile::encodeName(dir.path()).toStdString() + "/", messages));
+}
+
+TPage ListPage(const QString& list, const QString& folder)
+{
+    const QMap<QString, TBrowseList> lists{{"male", TBrowseList::Male},
+                                           {"female", TBrowseList::Female},
+                                           {"surnames", TBrowseList::Surnames},
+                                           {"any", TBrowseList::Any}};
+    if (!lists.contains(list))
+        throw std::runtime_error("no such list: " + list.toStdString());
+    TNoMessages messages;
+    std::optional<TPage> page =
+        BuildBrowsePage(lists[list], TNameDatabase(QFile::encodeName(folder).toStdString() + "/", messages));
+    if (!page)
+        throw std::runtime_error("the folder has no such list file");
+    return std::move(*page);
 }
 
 // Records the longest gap between the ticks of a 10 ms timer.
@@ -107,14 +124,19 @@ qint64 Settle(TGapMeter& gaps)
     return gaps.Longest();
 }
 
-void Measure(int rows, qsizetype partRows, const QString& shots, QSize size)
+// rows is 0 for the page of list in folder.
+void Measure(int rows, qsizetype partRows, const QString& shots, QSize size, const QString& list = {},
+             const QString& folder = {})
 {
     QElapsedTimer clock;
     clock.start();
-    const TPage page = SurnamePage(rows);
+    const TPage page = rows > 0 ? SurnamePage(rows) : ListPage(list, folder);
+    if (rows == 0)
+        rows = int(page.size());
     const qint64 built = clock.elapsed();
     THtmlView view;
-    view.SetRowsPerPart(partRows);
+    if (partRows > 0)
+        view.SetRowsPerPart(partRows);
     view.resize(size);
     view.show();
     if (!QTest::qWaitForWindowExposed(&view))
@@ -126,26 +148,30 @@ void Measure(int rows, qsizetype partRows, const QString& shots, QSize size)
     view.viewport()->installEventFilter(&paints);
     TGapMeter gaps;
     QTest::qWait(50);
+    // The window hands its page over; the copy is made before the clock starts.
+    TPage handed = page;
     gaps.Reset();
     paints.Arm();
     clock.restart();
-    view.LoadFromLines(page, "");
+    view.LoadFromLines(std::move(handed), "");
     const qint64 returned = clock.elapsed();
     while (paints.At() < 0)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     const qint64 painted = paints.At();
     const qint64 longest = Settle(gaps);
-    std::printf("%7d rows, parts of %lld: page built by the core %5lld ms; view: call %5lld ms, first paint "
-                "%5lld ms, longest block %5lld ms (part height %.0f px, %lld parts)\n",
-                rows, qlonglong(partRows), built, returned, painted, longest,
-                view.document()->documentLayout()->documentSize().height(), qlonglong(view.PartCount()));
+    std::printf(
+        "%7d rows, parts of %lld rows: page built by the core %5lld ms; view: call %5lld ms, first paint "
+        "%5lld ms, longest block %5lld ms (part height %.0f px, %lld parts)\n",
+        rows, qlonglong(view.PartCount() > 0 ? view.RowsPerPart() : 0), built, returned, painted, longest,
+        view.document()->documentLayout()->documentSize().height(), qlonglong(view.PartCount()));
     std::fflush(stdout);
 
     // Copy To at once after the command.
     view.LoadFromLines({"<p>Again</p>"}, "");
     QApplication::processEvents();
+    handed = page;
     clock.restart();
-    view.LoadFromLines(page, "");
+    view.LoadFromLines(std::move(handed), "");
     const qint64 loaded = clock.elapsed();
     view.SelectAll();
     view.CopySelection();
@@ -181,10 +207,12 @@ void Measure(int rows, qsizetype partRows, const QString& shots, QSize size)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    qsizetype partRows = 3000;
+    qsizetype partRows = 0; // the view's own
     QString shots;
     QSize size(487, 322);
     QList<int> counts;
+    QString list;
+    QString folder;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == "--whole")
@@ -196,16 +224,21 @@ int main(int argc, char** argv)
         else if (arg == "--size" && i + 1 < argc) {
             const QStringList wh = QString::fromLocal8Bit(argv[++i]).split('x');
             size = QSize(wh.value(0).toInt(), wh.value(1).toInt());
+        } else if (arg == "--list" && i + 2 < argc) {
+            list = QString::fromLocal8Bit(argv[++i]);
+            folder = QString::fromLocal8Bit(argv[++i]);
         } else
             counts.append(arg.toInt());
     }
-    if (counts.isEmpty())
+    if (counts.isEmpty() && list.isEmpty())
         counts = {1000, 10000, 100000};
     std::printf("platform %s, view %dx%d\n", qPrintable(QGuiApplication::platformName()), size.width(),
                 size.height());
     try {
         for (const int rows : counts)
             Measure(rows, partRows, shots, size);
+        if (!list.isEmpty())
+            Measure(0, partRows, shots, size, list, folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

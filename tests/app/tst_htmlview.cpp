@@ -15,6 +15,7 @@
 #include "Errors.h"
 #include "HtmlView.h"
 #include "NameDatabase.h"
+#include "TableText.h"
 
 using namespace std::string_literals;
 
@@ -338,6 +339,42 @@ private slots:
         view.LoadFromLines(page, "");
         QCOMPARE(view.PartCount(), 3);
         QCOMPARE(CopiedText(view), WholeText(page));
+    }
+
+    // A list of any bytes is read from its lines, not by the slow way: every character but the
+    // three the view turns into line breaks, alone or between blanks, reads as the view reads it.
+    void everyCharacterIsReadFromTheLine_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("inside a word") << "a%1b";
+        QTest::newRow("between blanks") << "a %1 b";
+        QTest::newRow("first") << "%1b";
+        QTest::newRow("last") << "a%1";
+    }
+    void everyCharacterIsReadFromTheLine()
+    {
+        QFETCH(QString, cell);
+        QStringList rows;
+        for (char32_t c = 0; c < 0x10000; ++c)
+            if (!QChar::isSurrogate(c))
+                rows.append("<tr><td>" + cell.arg(QChar(c)).toHtmlEscaped() + "</td></tr>");
+        TPageDocument document;
+        document.setHtml("<table>" + rows.join(u'\n') + "</table>");
+        const QTextTable* table = Tables(document).value(0);
+        QVERIFY(table);
+        QCOMPARE(table->rows(), rows.size());
+        const QString text = document.toPlainText();
+        QList<char16_t> unread;
+        for (int row = 0; row < table->rows(); ++row) {
+            const std::optional<QStringList> cells = PlainRowCells(rows[row]);
+            const QTextTableCell read = table->cellAt(row, 0);
+            const QString shown = text.mid(read.firstPosition(), read.lastPosition() - read.firstPosition());
+            if (!cells)
+                unread.append(rows[row].at(8 + cell.indexOf(u'%')).unicode());
+            else
+                QVERIFY2(*cells == QStringList{shown}, qPrintable(rows[row].toUtf8().toPercentEncoding()));
+        }
+        QCOMPARE(unread, (QList<char16_t>{0x2029, 0xfdd0, 0xfdd1}));
     }
 
     void shortOrTangledPagesShowWhole_data()
