@@ -1,4 +1,7 @@
 #include "BrowsePages.h"
+
+#include <algorithm>
+
 #include "Utf8.h"
 
 namespace {
@@ -35,27 +38,31 @@ std::string_view Cut(std::string_view field)
     return field.substr(0, FitPrefixLength(field, NameFieldWidth));
 }
 
-void AppendCell(std::string& row, std::string_view text)
-{
-    row += "<TD>";
-    AppendHtmlEscaped(row, text);
-    row += "</TD>";
-}
-
-// One row; numerologyCell is already escaped.
+// One row; numerologyCell is already escaped. Sized first and written in one piece: a long list
+// has a row for every line.
 std::string Row(const TBrowseKind& kind, std::string_view name, std::string_view origin,
                 std::string_view meaning, std::string_view numerologyCell)
 {
-    std::string row;
-    row.reserve(name.size() + origin.size() + meaning.size() + numerologyCell.size() + 48);
-    row += "<TR>";
-    AppendCell(row, name);
-    if (kind.Surnames)
-        AppendCell(row, origin);
-    AppendCell(row, meaning);
-    row += "<TD>";
-    row += numerologyCell;
-    row += "</TD></TR>";
+    constexpr std::string_view RowOpen = "<TR>", CellOpen = "<TD>", CellClose = "</TD>", RowClose = "</TR>";
+    const THtmlEscaped fields[] = {
+        THtmlEscaped(name), THtmlEscaped(kind.Surnames ? origin : std::string_view()), THtmlEscaped(meaning)};
+    size_t size = RowOpen.size() + RowClose.size() + numerologyCell.size() +
+                  (kind.Surnames ? 4 : 3) * (CellOpen.size() + CellClose.size());
+    for (const THtmlEscaped& field : fields)
+        size += field.Size();
+    std::string row(size, '\0');
+    const auto write = [](char* out, std::string_view text) {
+        return std::copy(text.begin(), text.end(), out);
+    };
+    char* out = write(row.data(), RowOpen);
+    for (size_t i = 0; i < 3; ++i) {
+        if (i == 1 && !kind.Surnames)
+            continue;
+        out = fields[i].WriteTo(write(out, CellOpen));
+        out = write(out, CellClose);
+    }
+    out = write(write(write(out, CellOpen), numerologyCell), CellClose);
+    write(out, RowClose);
     return row;
 }
 

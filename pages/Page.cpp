@@ -1,5 +1,6 @@
 #include "Page.h"
 
+#include <algorithm>
 #include <array>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -66,6 +67,27 @@ void AppendHtmlEscaped(std::string& out, std::string_view text)
         out += Entity(text[markup]);
         start = markup + 1;
     }
+}
+
+THtmlEscaped::THtmlEscaped(std::string_view text) : FText(text), FFirstMarkup(FindMarkup(text, 0))
+{
+    FSize = text.size();
+    for (size_t at = FFirstMarkup; at < text.size(); at = FindMarkup(text, at + 1))
+        FSize += std::char_traits<char>::length(Entity(text[at])) - 1;
+}
+
+char* THtmlEscaped::WriteTo(char* out) const
+{
+    // Most fields hold no markup: the one search made when measuring is all.
+    out = std::copy_n(FText.data(), FFirstMarkup, out);
+    for (size_t start = FFirstMarkup; start < FText.size();) {
+        const std::string_view entity = Entity(FText[start]);
+        out = std::copy(entity.begin(), entity.end(), out);
+        const size_t markup = FindMarkup(FText, start + 1);
+        out = std::copy(FText.data() + start + 1, FText.data() + markup, out);
+        start = markup;
+    }
+    return out;
 }
 
 std::string HtmlEscape(std::string_view text)
