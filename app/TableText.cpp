@@ -16,6 +16,15 @@ bool IsHtmlBlank(QChar c)
     return c.isSpace() && c != QChar::Nbsp && c != QChar::ParagraphSeparator;
 }
 
+// A character that goes into the text as it is and ends no run of blanks.
+bool StandsAsIs(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return !(u == u' ' || (u >= u'\t' && u <= u'\r') || u == u'&' || u == u'<' || u == u'>');
+    return !c.isSpace() && !c.isSurrogate() && u != 0xfdd0 && u != 0xfdd1;
+}
+
 // Takes the tag (ASCII letters in any case, no attribute) at text's start.
 bool TakeTag(QStringView& text, QLatin1StringView tag)
 {
@@ -52,6 +61,14 @@ bool AppendCellText(QStringView html, QString& out)
         if (blank && out.size() > start)
             out += u' ';
         blank = false;
+        qsizetype run = i;
+        while (run < html.size() && StandsAsIs(html[run]))
+            ++run;
+        if (run > i) {
+            out += html.mid(i, run - i);
+            i = run;
+            continue;
+        }
         if (c == u'&') {
             const auto entity = std::find_if(std::begin(Entities), std::end(Entities), [&](const auto& e) {
                 return html.mid(i).startsWith(e.Name, Qt::CaseSensitive);

@@ -181,17 +181,22 @@ void Measure(int rows, qsizetype partRows, const QString& shots, QSize size, con
     std::fflush(stdout);
 
     if (view.PartCount() > 1) {
+        // Each move on its own, with the event loop running between them.
         gaps.Reset();
         clock.restart();
         view.ShowPart(view.PartCount() - 1, true);
         const qint64 last = clock.elapsed();
+        qint64 longest = Settle(gaps);
         view.ShowPart(0);
+        QTest::qWait(100);
+        gaps.Reset();
         clock.restart();
         view.ShowPart(1);
         const qint64 next = clock.elapsed();
+        longest = std::max(longest, Settle(gaps));
         std::printf(
             "%7d rows        last part at its end: %lld ms; next part: %lld ms; longest block %lld ms\n",
-            rows, last, next, Settle(gaps));
+            rows, last, next, longest);
         std::fflush(stdout);
     }
     if (!shots.isEmpty()) {
