@@ -1,6 +1,7 @@
 #include "HtmlView.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -64,6 +65,8 @@ THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent)
 
     FBar = new QWidget(this);
     FBar->setObjectName("parts");
+    // The bar is the window's, not the page's: it takes the window's font, not the page font.
+    FBar->setFont(QApplication::font());
     FBar->setAutoFillBackground(true);
     auto* row = new QHBoxLayout(FBar);
     row->setContentsMargins(4, 2, 4, 2);

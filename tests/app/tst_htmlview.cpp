@@ -464,6 +464,11 @@ private slots:
                                 .arg(where.bottom())
                                 .arg(view.verticalScrollBar()->value())
                                 .arg(view.verticalScrollBar()->maximum())));
+        // The bar's longest text is read whole.
+        const QLabel* rows = view.findChild<QLabel*>();
+        QCOMPARE(rows->text(), "Rows 99,001 to 100,000 of 100,000");
+        QVERIFY2(rows->width() >= rows->sizeHint().width(),
+                 qPrintable(QString("%1 px for %2").arg(rows->width()).arg(rows->sizeHint().width())));
         const QString copied = CopiedText(view);
         QCOMPARE(copied.count(u'\n'), WholeText(ListPage(10, Surnames)).count(u'\n') + 99990 * Surnames);
         QVERIFY(copied.contains(CellOf(page, 99999, 3).trimmed()));
