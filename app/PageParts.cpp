@@ -83,12 +83,20 @@ QTextTable* FirstTable(const QTextDocument& document)
     return nullptr;
 }
 
+QString PageLine(const std::string& bytes)
+{
+    QString line = DecodeBytes(bytes);
+    if (line.contains(u'\r'))
+        line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return line;
+}
+
 QStringList PageLines(const TPage& page, qsizetype from, qsizetype end)
 {
     QStringList lines;
     lines.reserve(end - from);
     for (qsizetype i = from; i < end; ++i)
-        lines.append(DecodeBytes(page[size_t(i)]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        lines.append(PageLine(page[size_t(i)]));
     // The page ends at its last non-blank character: the view would keep a trailing blank as text.
     while (end == qsizetype(page.size()) && !lines.isEmpty()) {
         QString& last = lines.last();

@@ -23,6 +23,8 @@ protected:
 // The document's first table at the top level, or null.
 QTextTable* FirstTable(const QTextDocument& document);
 
+// A line of a page as the view reads it: decoded, CR LF inside it read as LF.
+QString PageLine(const std::string& bytes);
 // The lines [from, end) of a page as the view reads them: decoded, CR LF inside a line read as LF,
 // and the page without its trailing blanks.
 QStringList PageLines(const TPage& page, qsizetype from, qsizetype end);

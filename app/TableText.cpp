@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ByteText.h"
-
 namespace {
 // The blanks a run of which the view reads as one: every space but the no-break space, and the
 // paragraph separator, which breaks the line.
@@ -122,15 +120,6 @@ bool AppendRowCells(QStringView line, qsizetype columns, QString& out)
         return true;
     out.truncate(start);
     return false;
-}
-
-// A line of the page as the view reads it.
-QString PageLine(const std::string& bytes)
-{
-    QString line = DecodeBytes(bytes);
-    if (line.contains(u'\r'))
-        line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return line;
 }
 
 QString CellText(const QString& documentText, const QTextTableCell& cell)

@@ -154,26 +154,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, TDurab
 
 std::vector<std::string> SplitLines(std::string_view text)
 {
-    const size_t nul = text.find('\0');
-    if (nul != std::string_view::npos)
-        text = text.substr(0, nul);
     std::vector<std::string> lines;
-    size_t start = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
-        }
-        lines.emplace_back(text.substr(start, i - start));
-        ++i;
-        if (c == '\r' && i < text.size() && text[i] == '\n')
-            ++i;
-        start = i;
-    }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
+    ForEachSplitLine(text, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 

@@ -4,8 +4,6 @@
 
 #include <QFile>
 
-#include <algorithm>
-
 namespace {
 std::string_view TrimBlanks(std::string_view s)
 {
@@ -15,21 +13,6 @@ std::string_view TrimBlanks(std::string_view s)
     while (!s.empty() && isBlank(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-// Calls f for each line of text as SplitLines cuts it, without copying any: a table row may be
-// megabytes long.
-template <class F> void ForEachLineOf(std::string_view text, F&& f)
-{
-    text = text.substr(0, text.find('\0'));
-    for (size_t start = 0; start < text.size();) {
-        const size_t lf = std::min(text.find('\n', start), text.size());
-        const size_t end = std::min(text.substr(0, lf).find('\r', start), lf);
-        f(text.substr(start, end - start));
-        start = end + 1;
-        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n')
-            ++start;
-    }
 }
 
 int HexDigit(char c)
@@ -50,7 +33,8 @@ TProfileIni TProfileIni::FromText(std::string_view text)
         text.remove_prefix(3);
     TProfileIni ini;
     TSection* current = nullptr;
-    ForEachLineOf(text, [&](std::string_view rawLine) {
+    // A table row may be megabytes long: no line is copied.
+    ForEachSplitLine(text, [&](std::string_view rawLine) {
         const std::string_view line = TrimBlanks(rawLine);
         if (!line.empty() && line.front() == '[') {
             const size_t close = line.find(']');

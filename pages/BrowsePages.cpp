@@ -43,24 +43,24 @@ std::string_view Cut(std::string_view field)
 std::string Row(const TBrowseKind& kind, std::string_view name, std::string_view origin,
                 std::string_view meaning, std::string_view numerologyCell)
 {
-    constexpr std::string_view RowOpen = "<TR>", CellOpen = "<TD>", CellClose = "</TD>", RowClose = "</TR>";
-    const THtmlEscaped fields[] = {
-        THtmlEscaped(name), THtmlEscaped(kind.Surnames ? origin : std::string_view()), THtmlEscaped(meaning)};
-    size_t size = RowOpen.size() + RowClose.size() + numerologyCell.size() +
-                  (kind.Surnames ? 4 : 3) * (CellOpen.size() + CellClose.size());
-    for (const THtmlEscaped& field : fields)
-        size += field.Size();
-    std::string row(size, '\0');
+    constexpr std::string_view RowOpen = "<TR>", RowClose = "</TR>", CellOpen = "<TD>", CellClose = "</TD>";
+    const THtmlEscaped nameCell(name), originCell(kind.Surnames ? origin : std::string_view()),
+        meaningCell(meaning);
+    const size_t cells = kind.Surnames ? 4 : 3;
+    std::string row(RowOpen.size() + RowClose.size() + cells * (CellOpen.size() + CellClose.size()) +
+                        nameCell.Size() + originCell.Size() + meaningCell.Size() + numerologyCell.size(),
+                    '\0');
     const auto write = [](char* out, std::string_view text) {
         return std::copy(text.begin(), text.end(), out);
     };
+    const auto cell = [&](char* out, const THtmlEscaped& text) {
+        return write(text.WriteTo(write(out, CellOpen)), CellClose);
+    };
     char* out = write(row.data(), RowOpen);
-    for (size_t i = 0; i < 3; ++i) {
-        if (i == 1 && !kind.Surnames)
-            continue;
-        out = fields[i].WriteTo(write(out, CellOpen));
-        out = write(out, CellClose);
-    }
+    out = cell(out, nameCell);
+    if (kind.Surnames)
+        out = cell(out, originCell);
+    out = cell(out, meaningCell);
     out = write(write(write(out, CellOpen), numerologyCell), CellClose);
     write(out, RowClose);
     return row;

@@ -57,18 +57,6 @@ size_t FindMarkup(std::string_view text, size_t from)
 }
 } // namespace
 
-void AppendHtmlEscaped(std::string& out, std::string_view text)
-{
-    for (size_t start = 0;;) {
-        const size_t markup = FindMarkup(text, start);
-        out.append(text, start, markup - start);
-        if (markup == text.size())
-            return;
-        out += Entity(text[markup]);
-        start = markup + 1;
-    }
-}
-
 THtmlEscaped::THtmlEscaped(std::string_view text) : FText(text), FFirstMarkup(FindMarkup(text, 0))
 {
     FSize = text.size();
@@ -92,8 +80,8 @@ char* THtmlEscaped::WriteTo(char* out) const
 
 std::string HtmlEscape(std::string_view text)
 {
-    std::string result;
-    result.reserve(text.size());
-    AppendHtmlEscaped(result, text);
+    const THtmlEscaped escaped(text);
+    std::string result(escaped.Size(), '\0');
+    escaped.WriteTo(result.data());
     return result;
 }

@@ -8,7 +8,6 @@ using TPage = std::vector<std::string>;
 
 // A field value or typed text made safe to put between tags: & < > " become entities.
 std::string HtmlEscape(std::string_view text);
-void AppendHtmlEscaped(std::string& out, std::string_view text);
 // A text measured for escaping, then written escaped where there is room for it: rows are sized
 // first and built in one piece.
 class THtmlEscaped
