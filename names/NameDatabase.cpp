@@ -5,6 +5,7 @@
 #include "Utf8.h"
 #include "uStrTools.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 
@@ -51,17 +52,28 @@ bool PassesOriginFilter(std::string_view line, TNameDatabase::TListKind kind, st
     return ContainsText(label.substr(0, label.find(',')), filter);
 }
 
-// One of the spellings of a name such as Jon-John; empty pieces ("Jon--John") are never drawn.
+// Calls f(spelling) for each spelling of a name such as Jon-John while f returns true. Empty
+// pieces ("Jon--John") are none, so they are never drawn, counted or found.
+template <class F> void ForEachSpelling(std::string_view name, F&& f)
+{
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('-', start), name.size());
+        if (end > start && !f(name.substr(start, end - start)))
+            return;
+        start = end + 1;
+    }
+}
+
+// One of the spellings of a name.
 std::string DrawVariant(std::string_view name)
 {
-    TStringList pieces;
-    SplitString(pieces, name, '-');
-    std::vector<const std::string*> spellings;
-    for (const std::string& piece : pieces.Items())
-        if (!piece.empty())
-            spellings.push_back(&piece);
+    std::vector<std::string_view> spellings;
+    ForEachSpelling(name, [&](std::string_view spelling) {
+        spellings.push_back(spelling);
+        return true;
+    });
     const int32_t index = Random(static_cast<int32_t>(spellings.size()));
-    return spellings.empty() ? std::string() : *spellings[static_cast<size_t>(index)];
+    return spellings.empty() ? std::string() : std::string(spellings[static_cast<size_t>(index)]);
 }
 } // namespace
 
@@ -199,11 +211,10 @@ std::optional<size_t> TNameDatabase::DistinctFirstNames(const std::string& gende
             names.insert(name);
             continue;
         }
-        TStringList pieces;
-        SplitString(pieces, name, '-');
-        for (const std::string& piece : pieces.Items())
-            if (!piece.empty())
-                names.insert(piece);
+        ForEachSpelling(name, [&](std::string_view spelling) {
+            names.emplace(spelling);
+            return true;
+        });
     }
     return names.size();
 }
@@ -245,20 +256,16 @@ void TNameDatabase::FindFirstName(std::string_view name, const std::string& gend
         const TLineFields fields(line);
         const std::string_view field = fields[0];
         if (field.find('-') != std::string_view::npos) {
-            // Empty spellings ("Jon--John") are never drawn, so never found either.
-            std::string_view rest = field;
-            for (size_t end = 0; end != std::string_view::npos; rest.remove_prefix(end + 1)) {
-                end = rest.find('-');
-                const std::string_view piece = rest.substr(0, end);
-                if (!piece.empty() && SameText(piece, name)) {
-                    entry.Name = Kept(piece);
+            bool found = false;
+            ForEachSpelling(field, [&](std::string_view spelling) {
+                found = SameText(spelling, name);
+                if (found) {
+                    entry.Name = Kept(spelling);
                     entry.Meaning = Kept(fields[1]);
-                    return false;
                 }
-                if (end == std::string_view::npos)
-                    break;
-            }
-            return true;
+                return !found;
+            });
+            return !found;
         }
         if (SameText(field, name)) {
             entry.Name = Kept(field);
