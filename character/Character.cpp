@@ -1,11 +1,23 @@
 #include "Character.h"
 
-std::string GenderPrefix(int genderIndex)
+TGender GenderOfItem(int itemIndex)
 {
-    switch (genderIndex) {
+    switch (itemIndex) {
     case 0:
-        return "Male_";
+        return TGender::Male;
     case 1:
+        return TGender::Female;
+    default:
+        return TGender::None;
+    }
+}
+
+std::string GenderPrefix(TGender gender)
+{
+    switch (gender) {
+    case TGender::Male:
+        return "Male_";
+    case TGender::Female:
         return "Female_";
     default:
         return {};

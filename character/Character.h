@@ -104,5 +104,16 @@ static_assert(offsetof(TCharacter, Skills[3].Level) == 13072 &&
 static_assert(std::is_trivially_copyable_v<TCharacter> && std::is_standard_layout_v<TCharacter>);
 static_assert(alignof(TCharacter) == 1);
 
-// "Male_" for gender index 0, "Female_" for 1, empty otherwise.
-std::string GenderPrefix(int genderIndex);
+// A character's gender as its record keeps it.
+enum class TGender : uint8_t
+{
+    Male = 0,
+    Female = 1,
+    None = 255 // no gender chosen: the lists without a prefix
+};
+
+// The window's gender item: 0 male, 1 female, anything else (-1, none chosen) no gender.
+TGender GenderOfItem(int itemIndex);
+
+// "Male_", "Female_", or empty for no gender: the prefix of the gender's list files.
+std::string GenderPrefix(TGender gender);

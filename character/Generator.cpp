@@ -15,10 +15,10 @@ struct THeightLimits
     const std::optional<std::string>& TopText;
 };
 
-// Gender 0 uses the male limits; any other index, no gender included, the female ones.
-THeightLimits HeightLimitsFor(const TGenerationLimits& limits, int genderIndex)
+// A male character uses the male limits; any other, no gender included, the female ones.
+THeightLimits HeightLimitsFor(const TGenerationLimits& limits, TGender gender)
 {
-    if (genderIndex == 0)
+    if (gender == TGender::Male)
         return {limits.MaleLowHeight, limits.MaleTopHeight,     "MaleLowHeight",
                 "MaleTopHeight",      limits.MaleLowHeightText, limits.MaleTopHeightText};
     return {limits.FemaleLowHeight, limits.FemaleTopHeight,     "FemaleLowHeight",
@@ -83,14 +83,14 @@ void PrepareNames(const TNameDatabase& db, const std::string& prefix, int count,
     work.Surname.Numerology = db.GetNumerology(work.Surname.Name.View());
 }
 
-void PreparePhysique(const TNameDatabase& db, const TGenerationLimits& limits, int genderIndex,
+void PreparePhysique(const TNameDatabase& db, const TGenerationLimits& limits, TGender gender,
                      const std::string& prefix, TPhysique& physique)
 {
     for (const TTraitFile& trait : TraitFiles)
         physique.*trait.Field = db.PickRandomLine(prefix + trait.FileName);
     physique.Age = static_cast<uint8_t>(Random(limits.AgeRange));
     // Uniform over Low .. Top - 1; the limits were checked, so this ends.
-    const THeightLimits height = HeightLimitsFor(limits, genderIndex);
+    const THeightLimits height = HeightLimitsFor(limits, gender);
     int feet = 0;
     do
         feet = Random(height.Top);
@@ -101,10 +101,10 @@ void PreparePhysique(const TNameDatabase& db, const TGenerationLimits& limits, i
 }
 } // namespace
 
-std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, int genderIndex,
+std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, TGender gender,
                                                const std::string& settingsName)
 {
-    const THeightLimits height = HeightLimitsFor(limits, genderIndex);
+    const THeightLimits height = HeightLimitsFor(limits, gender);
     // Low 0 always accepts (Random(0) is 0); otherwise some draw below Top must reach Low.
     if (height.Low == 0 || height.Low < height.Top)
         return std::nullopt;
@@ -117,22 +117,22 @@ std::optional<std::string> GenerateCharacter(const TNameDatabase& db, const TGen
                                              const TGenerateOptions& options, TCharacter& current)
 {
     if (options.Physical)
-        if (auto problem = HeightLimitsProblem(limits, options.GenderIndex, options.SettingsName))
+        if (auto problem = HeightLimitsProblem(limits, options.Gender, options.SettingsName))
             return problem;
 
-    const std::string prefix = GenderPrefix(options.GenderIndex);
+    const std::string prefix = GenderPrefix(options.Gender);
     // The record has ten slots; a count outside them is never written past them.
     const int count = std::clamp(options.ForenameCount, 0, MaxForenames);
     TWorkingCopy work;
     PrepareNames(db, prefix, count, work);
     if (options.Physical)
-        PreparePhysique(db, limits, options.GenderIndex, prefix, work.Physique);
+        PreparePhysique(db, limits, options.Gender, prefix, work.Physique);
 
     // Commit. Slots from count on keep what they held.
     current.ForenameCount = static_cast<uint8_t>(count);
     std::copy_n(work.Forenames, count, current.Forenames);
     current.Surname = work.Surname;
-    current.Gender = static_cast<uint8_t>(options.GenderIndex);
+    current.Gender = static_cast<uint8_t>(options.Gender);
     current.FullName = work.FullName;
     current.ShortName = work.Initials;
     current.FullNameNumerology = work.FullNameNumerology;

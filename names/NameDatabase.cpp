@@ -13,12 +13,6 @@ namespace {
 const char* const FirstNameError = "ERROR Getting First Name";
 const char* const SurnameError = "ERROR Getting Last Names";
 
-// A field as a record keeps it.
-std::string Kept(std::string_view text)
-{
-    return std::string(text.substr(0, FitPrefixLength(text, NameFieldWidth)));
-}
-
 // One draw over the non-empty lines only: an empty line is no entry to give, and every entry,
 // the last one included, is equally likely. A file without any fails like an empty list.
 template <class TLines> std::string_view DrawLine(const TLines& lines)
@@ -162,31 +156,6 @@ void TNameDatabase::SetOriginFilter(std::string text)
     FChosenLines.clear();
 }
 
-std::optional<std::vector<TNameEntry>> TNameDatabase::Entries(const std::string& fileName,
-                                                              bool withOrigin) const
-{
-    const TNonEmptyLines* lines = List(fileName);
-    if (!lines)
-        return std::nullopt;
-    std::vector<TNameEntry> entries;
-    entries.reserve(lines->Count());
-    ForEachLine(lines->Text(), [&](std::string_view line) {
-        if (line.empty())
-            return true;
-        const TLineFields fields(line);
-        TNameEntry& entry = entries.emplace_back();
-        entry.Name = Kept(fields[0]);
-        if (withOrigin) {
-            entry.Origin = Kept(fields[1]);
-            entry.Meaning = Kept(fields[2]);
-        } else {
-            entry.Meaning = Kept(fields[1]);
-        }
-        return true;
-    });
-    return entries;
-}
-
 std::optional<size_t> TNameDatabase::FirstNameLineCount(const std::string& genderPrefix) const
 {
     const auto lines = DrawLines(genderPrefix + "Names.dat", lkFirstNames);
@@ -206,9 +175,9 @@ std::optional<size_t> TNameDatabase::DistinctFirstNames(const std::string& gende
         return std::nullopt;
     std::set<std::string, std::less<>> names;
     for (size_t k = 0; k < lines->Count(); ++k) {
-        const std::string name = Kept(TLineFields(lines->Line(k))[0]);
-        if (name.find('-') == std::string::npos) {
-            names.insert(name);
+        const std::string_view name = Kept(TLineFields(lines->Line(k))[0]);
+        if (name.find('-') == std::string_view::npos) {
+            names.emplace(name);
             continue;
         }
         ForEachSpelling(name, [&](std::string_view spelling) {
@@ -279,6 +248,9 @@ void TNameDatabase::FindFirstName(std::string_view name, const std::string& gend
 
 void TNameDatabase::PickSurname(TNameEntry& entry) const
 {
+    // Every surname pick starts the random source afresh, from the clock or, in a batch, from the
+    // seed and the character's place. Kept because every character drawn so far depends on it:
+    // the golden pages and each seeded batch give the same characters only with this reseed.
     Randomize();
     const auto lines = NameLines("LastNames.dat", lkSurnames, SurnameError);
     if (!lines)
@@ -296,7 +268,8 @@ void TNameDatabase::FindSurname(std::string_view name, TNameEntry& entry) const
     const TNonEmptyLines* lines = NameList("LastNames.dat", SurnameError);
     if (!lines)
         return;
-    // Every line is examined: the last match wins.
+    // Every line is examined and the last match wins: names are added or corrected by appending a
+    // line, and the appended line is the one the lookup shows.
     ForEachLine(lines->Text(), [&](std::string_view line) {
         if (line.empty())
             return true;
@@ -324,7 +297,7 @@ std::string TNameDatabase::PickRandomLine(const std::string& fileName) const
 const TNumerologyTable* TNameDatabase::NumerologyTable() const
 {
     if (!FNumerology)
-        FNumerology = ReadNumerologyTable(FDataDir);
+        FNumerology = ReadNumerologyTable(FDataDir, &FNumerologyReadError);
     return *FNumerology ? &**FNumerology : nullptr;
 }
 

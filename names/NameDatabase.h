@@ -8,9 +8,17 @@
 #include "ListText.h"
 #include "Messages.h"
 #include "Numerology.h"
+#include "Utf8.h"
 
 // A name, surname or meaning keeps its first 255 bytes, as a character record holds it.
 inline constexpr size_t NameFieldWidth = 255;
+
+// A field or reading as a record keeps it, and as the pages and lookups show it: its first 255
+// bytes, without splitting a character of valid UTF-8 text.
+inline std::string_view Kept(std::string_view text)
+{
+    return text.substr(0, FitPrefixLength(text, NameFieldWidth));
+}
 
 // One entry of a name list as the pickers and lookups give it.
 struct TNameEntry
@@ -54,7 +62,6 @@ public:
     TNameDatabase(std::string dataDir, IMessages& messages);
 
     const std::string& DataDir() const { return FDataDir; }
-    IMessages& Messages() const { return FMessages; }
 
     // A missing file leaves entry as it was.
     void PickFirstName(const std::string& genderPrefix, TNameEntry& entry) const;
@@ -70,19 +77,16 @@ public:
     bool HasNumerologyTable() const { return NumerologyTable() != nullptr; }
     // The table, read at the first use; null when the file is missing (no message).
     const TNumerologyTable* NumerologyTable() const;
+    // Why the table could not be read, when its file is there but cannot be (it then reads as an
+    // empty one); empty otherwise, and before the table is first read.
+    const std::string& NumerologyReadError() const { return FNumerologyReadError; }
 
     // A list file of the folder; null when there is no such file, EFOpenError when it cannot be read.
     const TNonEmptyLines* List(const std::string& fileName) const;
-    // The entries of a list file's non-empty lines: "name|meaning", or with origin
-    // "surname|origin|meaning"; nothing when the file is missing. A surname line without an origin
-    // throws EStringListError.
-    std::optional<std::vector<TNameEntry>> Entries(const std::string& fileName, bool withOrigin) const;
-
     // From now on the pickers draw only surnames whose origin, and first names whose meaning's
     // label in parentheses ("old ruler (Germanic)"), contain text, ASCII case ignored. Empty text
     // draws from every line.
     void SetOriginFilter(std::string text);
-    const std::string& OriginFilter() const { return FOriginFilter; }
     // What the pickers can give, for checks before many draws: the lines they draw among, and the
     // different names (every spelling of a first name; surnames as they are shown). Nothing when
     // the file is missing.
@@ -125,4 +129,5 @@ private:
     mutable std::map<std::string, std::optional<TNonEmptyLines>, std::less<>> FLists;
     mutable std::map<std::string, std::vector<std::string_view>, std::less<>> FChosenLines;
     mutable std::optional<std::optional<TNumerologyTable>> FNumerology;
+    mutable std::string FNumerologyReadError;
 };

@@ -86,7 +86,7 @@ void GenerateBatch(TSession& session, const TBatchOptions& options,
     TNameDatabase& db = session.Database();
     db.SetOriginFilter(options.Origin);
     db.ExpectManyDraws();
-    const std::string prefix = GenderPrefix(options.GenderIndex);
+    const std::string prefix = GenderPrefix(options.Gender);
     const int forenames = std::clamp(options.ForenameCount, 1, MaxForenames);
     CheckNameList(db.FirstNameLineCount(prefix), db.DataDir() + prefix + "Names.dat", "first name",
                   options.Origin, "a meaning labelled");
@@ -95,6 +95,8 @@ void GenerateBatch(TSession& session, const TBatchOptions& options,
     if (!db.HasNumerologyTable())
         throw ETessarinError("Cannot generate characters: there is no " +
                              Quoted(db.DataDir() + NumerologyFileName) + ".");
+    if (!db.NumerologyReadError().empty())
+        throw ETessarinError(db.NumerologyReadError());
 
     // Redraws of one character before the batch gives up on finding a new full name.
     size_t redrawLimit = 0;
@@ -107,7 +109,7 @@ void GenerateBatch(TSession& session, const TBatchOptions& options,
         redrawLimit = Product(bound, 4) + 1000;
     }
 
-    const TGenerateOptions generate{options.GenderIndex, forenames, options.Physical, session.SettingsName()};
+    const TGenerateOptions generate{options.Gender, forenames, options.Physical, session.SettingsName()};
     std::unordered_set<std::string> fullNames;
     TSeededRandom random;
     TCharacter character{};

@@ -41,6 +41,12 @@ public:
     }
 };
 
+// The reading of text by the table of the folder, as a command of its own reads it.
+std::string Reading(const std::string& dataDir, std::string_view text, IMessages& messages)
+{
+    return TNameDatabase(dataDir, messages).GetNumerology(text);
+}
+
 std::string Bytes(const TCharacter& record)
 {
     return std::string(reinterpret_cast<const char*>(&record), sizeof record);
@@ -117,7 +123,7 @@ private slots:
         QFETCH(bool, physical);
         QFETCH(std::string, golden);
         TRecordingMessages messages;
-        const TCharacter record = Go(SourceFixture("db"), messages, {gender, count, physical});
+        const TCharacter record = Go(SourceFixture("db"), messages, {GenderOfItem(gender), count, physical});
         QCOMPARE(Shown(messages), QStringList());
         TFixtureDir out;
         WritePageFile(out.Path("page.html"), BuildCharacterSheet(record, nmAllNames, physical));
@@ -162,7 +168,7 @@ private slots:
         TRecordingMessages messages;
         TCharacter record{};
         for (clock = 0; clock < 400; ++clock) {
-            record = Go(SourceFixture("range"), messages, {gender, 2, true}, record, limits);
+            record = Go(SourceFixture("range"), messages, {GenderOfItem(gender), 2, true}, record, limits);
             ages.insert(record.Physique.Age);
             const auto match = heightForm.match(QString::fromStdString(record.Physique.Height.Str()));
             QVERIFY2(match.hasMatch(), record.Physique.Height.Str().c_str());
@@ -228,19 +234,18 @@ private slots:
         db.Write("Female_Names.dat", forenames + "\r\n");
         db.Write("LastNames.dat", surnames + "\r\n");
         TRecordingMessages messages;
-        const TCharacter record = Go(db.Dir(), messages, {1, count, false});
+        const TCharacter record = Go(db.Dir(), messages, {TGender::Female, count, false});
         QCOMPARE(record.FullName.Str(), fullName);
         QCOMPARE(record.ShortName.Str(), shortName);
         for (int k = 0; k < count; ++k) {
             const TNameSlot& slot = record.Forenames[k];
             QCOMPARE(slot.Initial, slot.Name.Empty() ? '\0' : slot.Name.View().front());
             QVERIFY(slot.Origin.Empty());
-            QCOMPARE(slot.Numerology.Str(), GetNumerology(db.Dir(), slot.Name.View(), messages));
+            QCOMPARE(slot.Numerology.Str(), Reading(db.Dir(), slot.Name.View(), messages));
         }
         QCOMPARE(record.Surname.Initial, '\0');
-        QCOMPARE(record.Surname.Numerology.Str(),
-                 GetNumerology(db.Dir(), record.Surname.Name.View(), messages));
-        QCOMPARE(record.FullNameNumerology.Str(), GetNumerology(db.Dir(), fullName, messages));
+        QCOMPARE(record.Surname.Numerology.Str(), Reading(db.Dir(), record.Surname.Name.View(), messages));
+        QCOMPARE(record.FullNameNumerology.Str(), Reading(db.Dir(), fullName, messages));
         QCOMPARE(Shown(messages), QStringList());
     }
 
@@ -251,14 +256,14 @@ private slots:
         const std::string name = "Aaaaaaaaaaaaaaaaaaaaaaaaa";
         db.Write("Female_Names.dat", name + "|Long\r\n");
         TRecordingMessages messages;
-        const TCharacter record = Go(db.Dir(), messages, {1, 10, false});
+        const TCharacter record = Go(db.Dir(), messages, {TGender::Female, 10, false});
         std::string whole;
         for (int k = 0; k < 10; ++k)
             whole += name + " ";
         whole += "Smith";
         QCOMPARE(record.FullName.Str(), whole.substr(0, 255));
-        const std::string reading = GetNumerology(db.Dir(), whole, messages);
-        QVERIFY(reading != GetNumerology(db.Dir(), whole.substr(0, 255), messages));
+        const std::string reading = Reading(db.Dir(), whole, messages);
+        QVERIFY(reading != Reading(db.Dir(), whole.substr(0, 255), messages));
         QCOMPARE(record.FullNameNumerology.Str(), reading);
     }
 
@@ -267,7 +272,7 @@ private slots:
         TFixtureCopy db("db");
         db.Remove("Male_Names.dat");
         TRecordingMessages messages;
-        const TCharacter record = Go(db.Dir(), messages, {0, 3, false});
+        const TCharacter record = Go(db.Dir(), messages, {TGender::Male, 3, false});
         QCOMPARE(Shown(messages), QStringList(3, "ERROR Getting First Name"));
         for (int k = 0; k < 3; ++k) {
             QVERIFY(record.Forenames[k].Name.Empty());
@@ -281,7 +286,7 @@ private slots:
         TRecordingMessages boxes;
         TCommandMessages command(boxes);
         command.BeginCommand();
-        Go(db.Dir(), command, {0, 3, false});
+        Go(db.Dir(), command, {TGender::Male, 3, false});
         QCOMPARE(Shown(boxes), QStringList("ERROR Getting First Name"));
     }
 
@@ -293,7 +298,7 @@ private slots:
         // This state draws John for the first forename and Paul for the second.
         SetRandomState(5);
         TRecordingMessages messages;
-        const TCharacter record = Go(db.Dir(), messages, {0, 2, false});
+        const TCharacter record = Go(db.Dir(), messages, {TGender::Male, 2, false});
         QCOMPARE(Shown(messages), QStringList("ERROR Getting Last Names"));
         QCOMPARE(record.FullName.Str(), "John Paul"s);
         QCOMPARE(record.ShortName.Str(), "J. P."s);
@@ -306,7 +311,7 @@ private slots:
         TFixtureCopy db("db");
         db.Remove("Numerology.ini");
         TRecordingMessages messages;
-        const TCharacter record = Go(db.Dir(), messages, {1, 2, false});
+        const TCharacter record = Go(db.Dir(), messages, {TGender::Female, 2, false});
         // Each forename, the full name and the surname.
         QCOMPARE(Shown(messages), QStringList(4, "ERROR"));
         QVERIFY(record.Forenames[0].Numerology.Empty() && record.Forenames[1].Numerology.Empty());
@@ -338,9 +343,9 @@ private slots:
         TRecordingMessages messages;
         const TCharacter before = Earlier();
         TCharacter record = before;
-        QVERIFY_THROWS_EXCEPTION(EStringListError,
-                                 (void)GenerateCharacter(TNameDatabase(db.Dir(), messages),
-                                                         TGenerationLimits{}, {0, 2, true}, record));
+        QVERIFY_THROWS_EXCEPTION(EStringListError, (void)GenerateCharacter(TNameDatabase(db.Dir(), messages),
+                                                                           TGenerationLimits{},
+                                                                           {TGender::Male, 2, true}, record));
         QVERIFY(Bytes(record) == Bytes(before));
     }
 
@@ -352,9 +357,9 @@ private slots:
         TRecordingMessages messages;
         const TCharacter before = Earlier();
         TCharacter record = before;
-        QVERIFY_THROWS_EXCEPTION(EFOpenError,
-                                 (void)GenerateCharacter(TNameDatabase(db.Dir(), messages),
-                                                         TGenerationLimits{}, {1, 2, true}, record));
+        QVERIFY_THROWS_EXCEPTION(EFOpenError, (void)GenerateCharacter(TNameDatabase(db.Dir(), messages),
+                                                                      TGenerationLimits{},
+                                                                      {TGender::Female, 2, true}, record));
         // Names, gender and physique are committed; the skills and scores are as they were.
         QCOMPARE(record.ForenameCount, uint8_t(2));
         QCOMPARE(record.FullName.Str(), "Anna Anna Smith"s);
@@ -371,9 +376,9 @@ private slots:
         db.Write("Female_Names.dat",
                  "Anna|Grace\r\nMaria|Bitter\r\nEdith|Rich war\r\nJoan|Gift\r\nRose|Flower\r\n");
         TRecordingMessages messages;
-        const TCharacter five = Go(db.Dir(), messages, {1, 5, false});
+        const TCharacter five = Go(db.Dir(), messages, {TGender::Female, 5, false});
         db.Write("Female_Names.dat", "Zoe|Life\r\n");
-        const TCharacter two = Go(db.Dir(), messages, {1, 2, false}, five);
+        const TCharacter two = Go(db.Dir(), messages, {TGender::Female, 2, false}, five);
         QCOMPARE(two.ForenameCount, uint8_t(2));
         QCOMPARE(two.Forenames[0].Name.Str(), "Zoe"s);
         QCOMPARE(two.Forenames[1].Name.Str(), "Zoe"s);
@@ -387,7 +392,7 @@ private slots:
     void physicalOffLeavesPhysiqueZero()
     {
         TRecordingMessages messages;
-        const TCharacter record = Go(SourceFixture("db"), messages, {0, 1, false}, Earlier());
+        const TCharacter record = Go(SourceFixture("db"), messages, {TGender::Male, 1, false}, Earlier());
         QVERIFY(Bytes(record).substr(13073, 168) == std::string(168, '\0'));
         for (uint8_t score : {record.Strength, record.Endurance, record.Health, record.Magic})
             QVERIFY(score < 255);
@@ -431,19 +436,20 @@ private slots:
         limits.MaleTopHeight = static_cast<uint8_t>(maleTop);
         limits.FemaleLowHeight = static_cast<uint8_t>(femaleLow);
         limits.FemaleTopHeight = static_cast<uint8_t>(femaleTop);
-        QCOMPARE(HeightLimitsProblem(limits, gender, "tessarin.ini").value_or(""), problem);
+        QCOMPARE(HeightLimitsProblem(limits, GenderOfItem(gender), "tessarin.ini").value_or(""), problem);
 
         // Go refuses such limits before changing anything, and ignores them without physique.
         TRecordingMessages messages;
         const TNameDatabase db(SourceFixture("db"), messages);
         TCharacter record = Earlier();
         const uint32_t state = RandomState();
-        QCOMPARE(GenerateCharacter(db, limits, {gender, 1, true}, record).value_or(""), problem);
+        QCOMPARE(GenerateCharacter(db, limits, {GenderOfItem(gender), 1, true}, record).value_or(""),
+                 problem);
         if (problem.empty())
             return;
         QVERIFY(Bytes(record) == Bytes(Earlier()));
         QCOMPARE(RandomState(), state);
-        QVERIFY(!GenerateCharacter(db, limits, {gender, 1, false}, record));
+        QVERIFY(!GenerateCharacter(db, limits, {GenderOfItem(gender), 1, false}, record));
         QCOMPARE(record.ForenameCount, uint8_t(1));
     }
 
@@ -482,7 +488,7 @@ private slots:
         TFixtureDir dir;
         const TGenerationLimits read =
             ReadGenerationLimits(dir.Write("tessarin.ini", "[Options]\n" + options));
-        QCOMPARE(HeightLimitsProblem(read, 0, "tessarin.ini").value_or(""),
+        QCOMPARE(HeightLimitsProblem(read, TGender::Male, "tessarin.ini").value_or(""),
                  "The height limits in tessarin.ini admit no height: " + limits + " in section [Options].");
     }
 
@@ -491,7 +497,7 @@ private slots:
         TGenerationLimits limits;
         limits.MaleLowHeight = 8;
         QCOMPARE(
-            HeightLimitsProblem(limits, 0, "Tess.ini").value_or(""),
+            HeightLimitsProblem(limits, TGender::Male, "Tess.ini").value_or(""),
             "The height limits in Tess.ini admit no height: MaleLowHeight (8) must be below MaleTopHeight (7) in section [Options]."s);
     }
 };

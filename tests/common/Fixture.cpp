@@ -1,5 +1,6 @@
 #include "Fixture.h"
 #include "TestTable.h"
+#include "TextLines.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -54,4 +55,14 @@ void WriteOneLineDatabase(const TFixtureDir& db)
     for (const char* prefix : {"Male_", "Female_", ""})
         for (const char* trait : {"EyeColor", "FaceShape", "HairColor", "Mouth", "Nose"})
             db.Write(prefix + std::string(trait) + ".dat", prefix + std::string(trait) + " value\n");
+}
+
+std::vector<std::string> LinesOf(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    ForEachLine(TextBeforeNul(bytes), [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    });
+    return lines;
 }

@@ -161,7 +161,7 @@ private slots:
         QTest::newRow("value: many lines") << int(ValueLinePicker) << bytes << lines;
         bytes.insert(bytes.size() / 2 + 3, 1, '\0');
         lines.clear();
-        for (const std::string& line : SplitLines(bytes))
+        for (const std::string& line : LinesOf(bytes))
             if (!line.empty())
                 lines.push_back(line);
         QTest::newRow("value: NUL far into the file") << int(ValueLinePicker) << bytes << lines;
@@ -568,7 +568,7 @@ private slots:
             };
             size_t expected = 0;
             TLines nonEmpty;
-            for (const std::string& line : SplitLines(text))
+            for (const std::string& line : LinesOf(text))
                 if (!line.empty()) {
                     ++expected;
                     nonEmpty.push_back(line);

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "Files.h"
+#include "Fixture.h"
+#include "NameDatabase.h"
 #include "Numerology.h"
 #include "ProfileIni.h"
 #include "RecordingMessages.h"
@@ -41,6 +43,14 @@ enum TColumn
 };
 
 using TCultureCounts = std::map<std::string, std::array<int, ColumnCount>>;
+
+// ASCII letters upper-cased: spellings that differ only in case are one spelling.
+std::string UpperCased(std::string text)
+{
+    for (char& c : text)
+        c = UpCaseChar(c);
+    return text;
+}
 
 std::string Where(const std::string& file, size_t index)
 {
@@ -79,7 +89,7 @@ TCultureCounts ReadmeCultures(std::vector<std::string>& order)
     TCultureCounts cultures;
     bool inSection = false;
     bool inTable = false;
-    for (const std::string& line : LoadLines(Readme)) {
+    for (const std::string& line : LinesOf(ReadFileBytes(Readme))) {
         if (line.rfind("## ", 0) == 0) {
             inSection = line == "## The database (`DB/`)";
             inTable = false;
@@ -197,7 +207,7 @@ private slots:
         const std::string bytes = ReadFileBytes(Db + file);
         QVERIFY2(IsValidUtf8(bytes), file.c_str());
         QVERIFY2(bytes.find('\r') == std::string::npos, (file + " has CR line ends").c_str());
-        const std::vector<std::string> lines = SplitLines(bytes);
+        const std::vector<std::string> lines = LinesOf(bytes);
         QVERIFY2(int(lines.size()) >= minimum && int(lines.size()) <= maximum,
                  qPrintable(QString("%1 entries").arg(lines.size())));
 
@@ -238,7 +248,7 @@ private slots:
             }
             for (const std::string& name : names) {
                 QVERIFY2(!name.empty(), (where + ": empty variant").c_str());
-                QVERIFY2(seen.insert(UpperCase(name)).second, (where + ": duplicate " + name).c_str());
+                QVERIFY2(seen.insert(UpperCased(name)).second, (where + ": duplicate " + name).c_str());
             }
         }
         if (column == NoColumn)
@@ -272,7 +282,7 @@ private slots:
             QVERIFY2(reading != "Unknown" && !reading.empty(), qPrintable(QString("reading %1").arg(digit)));
         }
         TRecordingMessages messages;
-        QVERIFY(!GetNumerology(Db, "Tessarin", messages).empty());
+        QVERIFY(!TNameDatabase(Db, messages).GetNumerology("Tessarin").empty());
         QVERIFY(messages.Shown.empty());
     }
 };
