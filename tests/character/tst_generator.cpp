@@ -637,14 +637,15 @@ private slots:
         }
         notFor[0].erase("");
         notFor[1].erase("");
-        // The ages of each marked trait, as the record shows it.
-        std::map<std::string, std::pair<int, int>> marks[3];
+        // The ages of each marked trait, as the record shows it, by gender and trait.
+        const char* const traitFiles[] = {"EyeColor.dat", "FaceShape.dat", "HairColor.dat", "Mouth.dat", "Nose.dat"};
+        std::map<std::string, std::pair<int, int>> marks[3][5];
         for (int gender = 0; gender < 3; ++gender)
-            for (const char* trait : {"EyeColor.dat", "FaceShape.dat", "HairColor.dat", "Mouth.dat", "Nose.dat"})
-                for (const std::string& line : SplitLines(ReadAll(dataDir + GenderPrefix(gender) + trait))) {
+            for (int k = 0; k < 5; ++k)
+                for (const std::string& line : SplitLines(ReadAll(dataDir + GenderPrefix(gender) + traitFiles[k]))) {
                     const TTraitLine read = ReadTraitLine(line);
                     if (read.MinAge > 0 || read.MaxAge < INT_MAX)
-                        marks[gender][std::string(read.Text.substr(0, 25))] = {read.MinAge, read.MaxAge};
+                        marks[gender][k][std::string(read.Text.substr(0, 25))] = {read.MinAge, read.MaxAge};
                 }
         TGenerationLimits limits;
         limits.AgeRange = 100;
@@ -659,9 +660,12 @@ private slots:
                 QVERIFY2(!notFor[gender].count(record.Surname.Name.Str()),
                          (record.Surname.Name.Str() + " for gender " + std::to_string(gender)).c_str());
             const TPhysique& body = record.Physique;
-            for (const auto* trait : {&body.EyeColor, &body.FaceShape, &body.HairColor, &body.Mouth, &body.Nose}) {
-                const auto mark = marks[gender].find(trait->Str());
-                QVERIFY2(mark == marks[gender].end() ||
+            const TShortString<25>* traits[] = {&body.EyeColor, &body.FaceShape, &body.HairColor, &body.Mouth,
+                                                &body.Nose};
+            for (int k = 0; k < 5; ++k) {
+                const TShortString<25>* trait = traits[k];
+                const auto mark = marks[gender][k].find(trait->Str());
+                QVERIFY2(mark == marks[gender][k].end() ||
                              (body.Age >= mark->second.first && body.Age <= mark->second.second),
                          (trait->Str() + " at " + std::to_string(body.Age)).c_str());
             }

@@ -159,13 +159,13 @@ private slots:
                 QVERIFY2(count >= 0, (culture + ": a count that is not a number").c_str());
     }
 
-    void cultureTableHasTwentyDeepCultures()
+    void cultureTableHasFortyDeepCultures()
     {
         int deep = 0;
         for (const auto& [culture, counts] : FCultures)
             if (counts[MaleColumn] >= 30 && counts[FemaleColumn] >= 30 && counts[SurnameColumn] >= 30)
                 ++deep;
-        QVERIFY2(deep >= 20, qPrintable(QString("%1 cultures with 30 male, female and surnames").arg(deep)));
+        QVERIFY2(deep >= 40, qPrintable(QString("%1 cultures with 30 male, female and surnames").arg(deep)));
     }
 
     void listFiles_data()
