@@ -14,6 +14,7 @@ TESSARIN_PACKAGES=(
     shared-mime-info xdg-utils   # and the character file's type as desktops see it
     libfile-mimeinfo-perl libglib2.0-bin
     dpkg-dev file lintian        # the Debian package: its dependencies found, and the package test
+    poppler-utils                # the PDF tests read back what was written
 )
 
 tessarin_install() {
