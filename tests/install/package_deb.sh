@@ -33,7 +33,7 @@ deb=$(make_package 1.0)
 upgrade=$(make_package 1.0.1)
 
 echo "== lintian"
-lintian --fail-on error,warning --no-tag-display-limit "$deb" | tee "$work/lintian.log" ||
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" | tee "$work/lintian.log" ||
     fail "lintian: see above"
 
 echo "== Contents"
