@@ -50,7 +50,8 @@ struct TWorkingCopy
     std::string FullNameNumerology;
 };
 
-void PrepareNames(const TNameDatabase& db, const std::string& prefix, int count, TWorkingCopy& work)
+void PrepareNames(const TNameDatabase& db, const std::string& prefix, int genderIndex, int count,
+                  TWorkingCopy& work)
 {
     for (int k = 0; k < count; ++k) {
         // The pick buffer is not cleared between forenames: a missing file leaves the last pick.
@@ -70,7 +71,7 @@ void PrepareNames(const TNameDatabase& db, const std::string& prefix, int count,
     }
 
     TNameEntry surname;
-    db.PickSurname(surname);
+    db.PickSurname(surname, genderIndex);
     work.Surname.Name = ProperCaseLower(surname.Name);
     work.Surname.Origin = surname.Origin;
     work.Surname.Meaning = surname.Meaning;
@@ -86,9 +87,20 @@ void PrepareNames(const TNameDatabase& db, const std::string& prefix, int count,
 void PreparePhysique(const TNameDatabase& db, const TGenerationLimits& limits, int genderIndex,
                      const std::string& prefix, TPhysique& physique)
 {
-    for (const TTraitFile& trait : TraitFiles)
-        physique.*trait.Field = db.PickRandomLine(prefix + trait.FileName);
-    physique.Age = static_cast<uint8_t>(Random(limits.AgeRange));
+    // The traits are drawn before the age, as they always were, so lists without age marks give
+    // the same characters; a trait that does not fit the age is drawn again among those that do,
+    // which leaves every fitting trait equally likely.
+    std::string lines[std::size(TraitFiles)];
+    for (size_t k = 0; k < std::size(TraitFiles); ++k)
+        lines[k] = db.PickRandomLine(prefix + TraitFiles[k].FileName);
+    physique.Age = static_cast<uint8_t>(limits.LowAge == 0 ? Random(limits.AgeRange)
+                                                           : limits.LowAge + Random(limits.AgeRange - limits.LowAge));
+    for (size_t k = 0; k < std::size(TraitFiles); ++k) {
+        const TTraitLine trait = ReadTraitLine(lines[k]);
+        physique.*TraitFiles[k].Field = trait.Fits(physique.Age)
+                                            ? std::string(trait.Text)
+                                            : db.PickTraitForAge(prefix + TraitFiles[k].FileName, physique.Age);
+    }
     // Uniform over Low .. Top - 1; the limits were checked, so this ends.
     const THeightLimits height = HeightLimitsFor(limits, genderIndex);
     int feet = 0;
@@ -113,18 +125,30 @@ std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, 
            DescribeLimit(height.Top, height.TopText) + ") in section [Options].";
 }
 
+std::optional<std::string> AgeLimitsProblem(const TGenerationLimits& limits, const std::string& settingsName)
+{
+    if (limits.LowAge == 0 || limits.LowAge < limits.AgeRange)
+        return std::nullopt;
+    return "The age limits in " + settingsName + " admit no age: LowAge (" +
+           DescribeLimit(limits.LowAge, limits.LowAgeText) + ") must be below AgeRange (" +
+           DescribeLimit(limits.AgeRange, limits.AgeRangeText) + ") in section [Options].";
+}
+
 std::optional<std::string> GenerateCharacter(const TNameDatabase& db, const TGenerationLimits& limits,
                                              const TGenerateOptions& options, TCharacter& current)
 {
-    if (options.Physical)
+    if (options.Physical) {
         if (auto problem = HeightLimitsProblem(limits, options.GenderIndex, options.SettingsName))
             return problem;
+        if (auto problem = AgeLimitsProblem(limits, options.SettingsName))
+            return problem;
+    }
 
     const std::string prefix = GenderPrefix(options.GenderIndex);
     // The record has ten slots; a count outside them is never written past them.
     const int count = std::clamp(options.ForenameCount, 0, MaxForenames);
     TWorkingCopy work;
-    PrepareNames(db, prefix, count, work);
+    PrepareNames(db, prefix, options.GenderIndex, count, work);
     if (options.Physical)
         PreparePhysique(db, limits, options.GenderIndex, prefix, work.Physique);
 

@@ -21,11 +21,16 @@ struct TGenerateOptions
 std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, int genderIndex,
                                                const std::string& settingsName);
 
+// The message Go shows, instead of generating, when LowAge is not below AgeRange: no age can be
+// drawn. LowAge 0 always accepts (every age is then below AgeRange, or 0 when it is 0).
+std::optional<std::string> AgeLimitsProblem(const TGenerationLimits& limits, const std::string& settingsName);
+
 // Draws a character and commits it into current: names and physique are prepared first and
 // committed together, then the skills and scores are drawn straight into current. An error while
 // preparing leaves current unchanged. The caller shows the sheet afterwards. With physical
 // attributes and height limits that admit no height (the draw would never end), changes nothing
-// and returns the message of HeightLimitsProblem.
+// and returns the message of HeightLimitsProblem, or of AgeLimitsProblem. A surname is drawn
+// among those the gender bears, in the form it bears; a trait among those that fit the age.
 [[nodiscard]] std::optional<std::string> GenerateCharacter(const TNameDatabase& db,
                                                            const TGenerationLimits& limits,
                                                            const TGenerateOptions& options,

@@ -124,25 +124,30 @@ const TNonEmptyLines* TNameDatabase::List(const std::string& fileName) const
 }
 
 std::optional<TNameDatabase::TDrawLines> TNameDatabase::DrawLines(const std::string& fileName,
-                                                                  TListKind kind) const
+                                                                  TListKind kind, int genderIndex) const
 {
     const TNonEmptyLines* lines = List(fileName);
     if (!lines)
         return std::nullopt;
-    if (FOriginFilter.empty() || kind == lkValues)
+    const bool byGender =
+        kind == lkSurnames && (genderIndex == MaleGender || genderIndex == FemaleGender);
+    const bool byOrigin = !FOriginFilter.empty() && kind != lkValues;
+    if (!byOrigin && !byGender)
         return TDrawLines{lines, FManyDraws ? &lines->Lines() : nullptr};
-    auto [found, added] = FChosenLines.try_emplace(fileName);
+    auto [found, added] = FChosenLines.try_emplace(fileName + (byGender ? "/" + std::to_string(genderIndex) : ""));
     if (added)
         for (const std::string_view line : lines->Lines())
-            if (PassesOriginFilter(line, kind, FOriginFilter))
+            if ((!byOrigin || PassesOriginFilter(line, kind, FOriginFilter)) &&
+                (!byGender || !SurnameForm(TLineFields(line)[0], genderIndex).empty()))
                 found->second.push_back(line);
     return TDrawLines{lines, &found->second};
 }
 
 std::optional<TNameDatabase::TDrawLines> TNameDatabase::NameLines(const std::string& fileName, TListKind kind,
+                                                                  int genderIndex,
                                                                   const char* missingMessage) const
 {
-    auto lines = DrawLines(fileName, kind);
+    auto lines = DrawLines(fileName, kind, genderIndex);
     if (!lines)
         FMessages.ShowMessage(missingMessage);
     return lines;
@@ -193,9 +198,9 @@ std::optional<size_t> TNameDatabase::FirstNameLineCount(const std::string& gende
     return lines ? std::optional(lines->Count()) : std::nullopt;
 }
 
-std::optional<size_t> TNameDatabase::SurnameLineCount() const
+std::optional<size_t> TNameDatabase::SurnameLineCount(int genderIndex) const
 {
-    const auto lines = DrawLines("LastNames.dat", lkSurnames);
+    const auto lines = DrawLines("LastNames.dat", lkSurnames, genderIndex);
     return lines ? std::optional(lines->Count()) : std::nullopt;
 }
 
@@ -219,20 +224,20 @@ std::optional<size_t> TNameDatabase::DistinctFirstNames(const std::string& gende
     return names.size();
 }
 
-std::optional<size_t> TNameDatabase::DistinctSurnames() const
+std::optional<size_t> TNameDatabase::DistinctSurnames(int genderIndex) const
 {
-    const auto lines = DrawLines("LastNames.dat", lkSurnames);
+    const auto lines = DrawLines("LastNames.dat", lkSurnames, genderIndex);
     if (!lines)
         return std::nullopt;
     std::set<std::string, std::less<>> names;
     for (size_t k = 0; k < lines->Count(); ++k)
-        names.insert(ProperCaseLower(Kept(TLineFields(lines->Line(k))[0])));
+        names.insert(ProperCaseLower(std::string(SurnameForm(Kept(TLineFields(lines->Line(k))[0]), genderIndex))));
     return names.size();
 }
 
 void TNameDatabase::PickFirstName(const std::string& genderPrefix, TNameEntry& entry) const
 {
-    const auto lines = NameLines(genderPrefix + "Names.dat", lkFirstNames, FirstNameError);
+    const auto lines = NameLines(genderPrefix + "Names.dat", lkFirstNames, NoGender, FirstNameError);
     if (!lines)
         return;
     const TLineFields fields(DrawLine(*lines));
@@ -277,16 +282,16 @@ void TNameDatabase::FindFirstName(std::string_view name, const std::string& gend
     });
 }
 
-void TNameDatabase::PickSurname(TNameEntry& entry) const
+void TNameDatabase::PickSurname(TNameEntry& entry, int genderIndex) const
 {
     Randomize();
-    const auto lines = NameLines("LastNames.dat", lkSurnames, SurnameError);
+    const auto lines = NameLines("LastNames.dat", lkSurnames, genderIndex, SurnameError);
     if (!lines)
         return;
     const TLineFields fields(DrawLine(*lines));
     // A surname without "|" gives two fields: Name and Origin are written before reading the
     // meaning fails.
-    entry.Name = Kept(fields[0]);
+    entry.Name = SurnameForm(Kept(fields[0]), genderIndex);
     entry.Origin = Kept(fields[1]);
     entry.Meaning = Kept(fields[2]);
 }
@@ -301,9 +306,20 @@ void TNameDatabase::FindSurname(std::string_view name, TNameEntry& entry) const
         if (line.empty())
             return true;
         const TLineFields fields(line);
-        if (SameText(fields[0], name)) {
+        std::string_view match;
+        bool found = SameText(fields[0], name);
+        if (found)
+            match = fields[0];
+        else
+            ForEachSurnameForm(fields[0], [&](std::string_view form) {
+                if (!found && SameText(form, name)) {
+                    found = true;
+                    match = form;
+                }
+            });
+        if (found) {
             // A line without an origin: Name and Origin are written before reading the meaning fails.
-            entry.Name = Kept(fields[0]);
+            entry.Name = Kept(match);
             entry.Origin = Kept(fields[1]);
             entry.Meaning = Kept(fields[2]);
         }
@@ -319,6 +335,19 @@ std::string TNameDatabase::PickRandomLine(const std::string& fileName) const
     // A draw past the end (an empty file) gives an empty text.
     const auto index = static_cast<size_t>(Random(static_cast<int32_t>(lines->Count())));
     return index < lines->Count() ? std::string(lines->Line(index)) : std::string();
+}
+
+std::string TNameDatabase::PickTraitForAge(const std::string& fileName, int age) const
+{
+    const auto lines = DrawLines(fileName, lkValues);
+    if (!lines)
+        return {};
+    std::vector<std::string_view> fitting;
+    for (size_t k = 0; k < lines->Count(); ++k)
+        if (const TTraitLine trait = ReadTraitLine(lines->Line(k)); trait.Fits(age))
+            fitting.push_back(trait.Text);
+    const auto index = static_cast<size_t>(Random(static_cast<int32_t>(fitting.size())));
+    return index < fitting.size() ? std::string(fitting[index]) : std::string();
 }
 
 const TNumerologyTable* TNameDatabase::NumerologyTable() const

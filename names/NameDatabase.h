@@ -7,6 +7,7 @@
 
 #include "ListText.h"
 #include "Messages.h"
+#include "NameForms.h"
 #include "Numerology.h"
 
 // A name, surname or meaning keeps its first 255 bytes, as a character record holds it.
@@ -59,11 +60,16 @@ public:
     // A missing file leaves entry as it was.
     void PickFirstName(const std::string& genderPrefix, TNameEntry& entry) const;
     void FindFirstName(std::string_view name, const std::string& genderPrefix, TNameEntry& entry) const;
-    void PickSurname(TNameEntry& entry) const;
+    // Draws among the surnames a character of the gender bears, and gives the form it bears.
+    void PickSurname(TNameEntry& entry, int genderIndex = NoGender) const;
+    // Either form of a surname finds it, and gives the form looked up.
     void FindSurname(std::string_view name, TNameEntry& entry) const;
     // A line of a value file of the folder, or an empty text when the file is missing or has no
     // such line.
     std::string PickRandomLine(const std::string& fileName) const;
+    // The text of a trait line that fits the age, drawn among those that do; an empty text when
+    // the file is missing or no line fits.
+    std::string PickTraitForAge(const std::string& fileName, int age) const;
     // The reading of text; "ERROR" is shown and an empty text returned when the table is missing.
     std::string GetNumerology(std::string_view text) const;
     // Whether the folder has its numerology table, said without a message.
@@ -87,9 +93,9 @@ public:
     // different names (every spelling of a first name; surnames as they are shown). Nothing when
     // the file is missing.
     std::optional<size_t> FirstNameLineCount(const std::string& genderPrefix) const;
-    std::optional<size_t> SurnameLineCount() const;
+    std::optional<size_t> SurnameLineCount(int genderIndex = NoGender) const;
     std::optional<size_t> DistinctFirstNames(const std::string& genderPrefix) const;
-    std::optional<size_t> DistinctSurnames() const;
+    std::optional<size_t> DistinctSurnames(int genderIndex = NoGender) const;
 
     // What a list file holds, for the origin filter.
     enum TListKind
@@ -113,8 +119,10 @@ private:
         size_t Count() const { return Chosen ? Chosen->size() : All->Count(); }
         std::string_view Line(size_t index) const { return Chosen ? (*Chosen)[index] : All->Line(index); }
     };
-    std::optional<TDrawLines> DrawLines(const std::string& fileName, TListKind kind) const;
-    std::optional<TDrawLines> NameLines(const std::string& fileName, TListKind kind,
+    // genderIndex chooses among surnames only.
+    std::optional<TDrawLines> DrawLines(const std::string& fileName, TListKind kind,
+                                        int genderIndex = NoGender) const;
+    std::optional<TDrawLines> NameLines(const std::string& fileName, TListKind kind, int genderIndex,
                                         const char* missingMessage) const;
     const TNonEmptyLines* NameList(const std::string& fileName, const char* missingMessage) const;
 

@@ -3,23 +3,29 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <climits>
 #include <cstring>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "CharacterSheet.h"
 #include "CommandMessages.h"
 #include "Errors.h"
 #include "FileNames.h"
+#include "Files.h"
 #include "Fixture.h"
 #include "Generator.h"
 #include "Numerology.h"
 #include "PageOutput.h"
 #include "Random.h"
 #include "RecordingMessages.h"
+#include "uStrTools.h"
 
 using namespace std::string_literals;
 
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(std::vector<std::string>)
 
 namespace {
 constexpr uint32_t GoldenState = 1234567;
@@ -485,6 +491,187 @@ private slots:
             ReadGenerationLimits(dir.Write("tessarin.ini", "[Options]\n" + options));
         QCOMPARE(HeightLimitsProblem(read, 0, "tessarin.ini").value_or(""),
                  "The height limits in tessarin.ini admit no height: " + limits + " in section [Options].");
+    }
+
+    // Ages run from LowAge to AgeRange - 1; LowAge 0 draws as before. Limits that admit no age give
+    // a message and change nothing, with physique only.
+    void ageLimits_data()
+    {
+        QTest::addColumn<std::string>("options");
+        QTest::addColumn<int>("lowest");
+        QTest::addColumn<int>("highest");
+        QTest::addColumn<std::string>("problem");
+        QTest::newRow("default") << ""s << 0 << 39 << ""s;
+        QTest::newRow("low bound") << "LowAge=16\nAgeRange=20\n"s << 16 << 19 << ""s;
+        QTest::newRow("one age") << "LowAge=19\nAgeRange=20\n"s << 19 << 19 << ""s;
+        QTest::newRow("range 0 gives 0") << "AgeRange=0\n"s << 0 << 0 << ""s;
+        QTest::newRow("low equals range")
+            << "LowAge=20\nAgeRange=20\n"s << 0 << 0
+            << "The age limits in tessarin.ini admit no age: LowAge (20) must be below AgeRange (20) in section [Options]."s;
+        QTest::newRow("low above range, as written")
+            << "LowAge=-1\n"s << 0 << 0
+            << "The age limits in tessarin.ini admit no age: LowAge (255 in use; \"-1\" in the file) must be below AgeRange (40) in section [Options]."s;
+    }
+    void ageLimits()
+    {
+        QFETCH(std::string, options);
+        QFETCH(int, lowest);
+        QFETCH(int, highest);
+        QFETCH(std::string, problem);
+        TFixtureDir dir;
+        const TGenerationLimits limits = ReadGenerationLimits(dir.Write("tessarin.ini", "[Options]\n" + options));
+        QCOMPARE(AgeLimitsProblem(limits, "tessarin.ini").value_or(""), problem);
+        TRecordingMessages messages;
+        const TNameDatabase db(SourceFixture("db"), messages);
+        if (!problem.empty()) {
+            TCharacter record = Earlier();
+            QCOMPARE(GenerateCharacter(db, limits, {0, 1, true}, record).value_or(""), problem);
+            QVERIFY(Bytes(record) == Bytes(Earlier()));
+            QVERIFY(!GenerateCharacter(db, limits, {0, 1, false}, record));
+            return;
+        }
+        std::set<int> ages;
+        for (uint32_t k = 0; k < 400; ++k) {
+            // Every draw after the surname's follows from the clock.
+            SetRandomizeSource([k] { return k; });
+            TCharacter record;
+            QVERIFY(!GenerateCharacter(db, limits, {int(k % 3), 1, true}, record));
+            ages.insert(record.Physique.Age);
+        }
+        QCOMPARE(*ages.begin(), lowest);
+        QCOMPARE(*ages.rbegin(), highest);
+        QCOMPARE(int(ages.size()), highest - lowest + 1);
+    }
+
+    // Over many characters: a trait is always one that fits the age, shown without its mark, and
+    // every trait that fits some age is drawn.
+    void traitsFitTheAge()
+    {
+        TFixtureCopy dir("db");
+        const std::string traits = "plain one\nplain two\ngreying|35-\nwhite|60-\nchubby|-10\nstubbled|16-50\n";
+        for (const char* file : {"Male_EyeColor.dat", "Female_HairColor.dat", "Nose.dat"})
+            dir.Write(file, traits);
+        TGenerationLimits limits;
+        limits.AgeRange = 100;
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        const std::map<std::string, std::pair<int, int>> ages = {
+            {"plain one", {0, 255}}, {"plain two", {0, 255}}, {"greying", {35, 255}},
+            {"white", {60, 255}},    {"chubby", {0, 10}},     {"stubbled", {16, 50}}};
+        std::set<std::string> seen;
+        for (uint32_t k = 0; k < 3000; ++k) {
+            SetRandomizeSource([k] { return k; });
+            TCharacter record;
+            const int gender = int(k % 3);
+            QVERIFY(!GenerateCharacter(db, limits, {gender, 1, true}, record));
+            const TShortString<25>& trait = gender == 0   ? record.Physique.EyeColor
+                                            : gender == 1 ? record.Physique.HairColor
+                                                          : record.Physique.Nose;
+            const auto found = ages.find(trait.Str());
+            QVERIFY2(found != ages.end(), trait.Str().c_str());
+            const int age = record.Physique.Age;
+            QVERIFY2(age >= found->second.first && age <= found->second.second,
+                     qPrintable(QString("%1 at %2").arg(QString::fromStdString(trait.Str())).arg(age)));
+            seen.insert(trait.Str());
+        }
+        QCOMPARE(seen.size(), ages.size());
+        QVERIFY(messages.Shown.empty());
+    }
+
+    // No line fits the age: the trait is left empty rather than shown against the age.
+    void traitWithNoFittingLineIsEmpty()
+    {
+        TFixtureCopy dir("db");
+        dir.Write("Male_Mouth.dat", "toothless|60-\n");
+        TRecordingMessages messages;
+        const TCharacter record = Go(dir.Dir(), messages, {0, 1, true});
+        QVERIFY(record.Physique.Age < 40);
+        QCOMPARE(record.Physique.Mouth.Str(), ""s);
+    }
+
+    // A surname is drawn among those the gender bears and in its form; no gender may draw any,
+    // in the first form written.
+    void surnamesFollowTheGender_data()
+    {
+        QTest::addColumn<int>("gender");
+        QTest::addColumn<std::vector<std::string>>("expected");
+        QTest::newRow("male") << 0 << std::vector<std::string>{"Singh", "Smirnov", "Smith"};
+        QTest::newRow("female") << 1 << std::vector<std::string>{"Kaur", "Smirnova", "Smith"};
+        QTest::newRow("no gender") << 2 << std::vector<std::string>{"Kaur", "Singh", "Smirnov", "Smith"};
+    }
+    void surnamesFollowTheGender()
+    {
+        QFETCH(int, gender);
+        QFETCH(std::vector<std::string>, expected);
+        TFixtureCopy dir("db");
+        dir.Write("LastNames.dat", "Smirnov/Smirnova|Russian|quiet\nSingh/|Indian|lion\n/Kaur|Indian|princess\n"
+                                   "Smith|English|smith\n");
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        std::set<std::string> drawn;
+        for (uint32_t clock = 1; clock <= 300; ++clock) {
+            SetRandomizeSource([clock] { return clock; });
+            TCharacter record;
+            QVERIFY(!GenerateCharacter(db, TGenerationLimits{}, {gender, 1, false}, record));
+            drawn.insert(record.Surname.Name.Str());
+            // The readings are of the form drawn.
+            QCOMPARE(record.Surname.Numerology.Str(), db.GetNumerology(record.Surname.Name.View()));
+            QVERIFY(record.FullName.Str().ends_with(" " + record.Surname.Name.Str()));
+        }
+        QCOMPARE(std::vector<std::string>(drawn.begin(), drawn.end()), expected);
+    }
+
+    // The shipped lists: over many characters of each gender, a surname form borne by the other
+    // gender alone never comes, and no trait comes at an age its mark leaves out.
+    void shippedDatabaseFitsTheCharacter()
+    {
+        const std::string dataDir = TESSARIN_SOURCE_DB "/";
+        // The forms only the other gender bears, by gender.
+        std::set<std::string> notFor[2];
+        for (const std::string& line : SplitLines(ReadAll(dataDir + "LastNames.dat"))) {
+            const std::string field = line.substr(0, line.find('|'));
+            const std::string male(SurnameForm(field, MaleGender)), female(SurnameForm(field, FemaleGender));
+            if (male != female) {
+                notFor[FemaleGender].insert(ProperCaseLower(male));
+                notFor[MaleGender].insert(ProperCaseLower(female));
+            }
+        }
+        notFor[0].erase("");
+        notFor[1].erase("");
+        // The ages of each marked trait, as the record shows it, by gender and trait.
+        const char* const traitFiles[] = {"EyeColor.dat", "FaceShape.dat", "HairColor.dat", "Mouth.dat", "Nose.dat"};
+        std::map<std::string, std::pair<int, int>> marks[3][5];
+        for (int gender = 0; gender < 3; ++gender)
+            for (int k = 0; k < 5; ++k)
+                for (const std::string& line : SplitLines(ReadAll(dataDir + GenderPrefix(gender) + traitFiles[k]))) {
+                    const TTraitLine read = ReadTraitLine(line);
+                    if (read.MinAge > 0 || read.MaxAge < INT_MAX)
+                        marks[gender][k][std::string(read.Text.substr(0, 25))] = {read.MinAge, read.MaxAge};
+                }
+        TGenerationLimits limits;
+        limits.AgeRange = 100;
+        TRecordingMessages messages;
+        const TNameDatabase db(dataDir, messages);
+        for (uint32_t k = 0; k < 3000; ++k) {
+            SetRandomizeSource([k] { return k; });
+            const int gender = int(k % 3);
+            TCharacter record;
+            QVERIFY(!GenerateCharacter(db, limits, {gender, 1, true}, record));
+            if (gender < 2)
+                QVERIFY2(!notFor[gender].count(record.Surname.Name.Str()),
+                         (record.Surname.Name.Str() + " for gender " + std::to_string(gender)).c_str());
+            const TPhysique& body = record.Physique;
+            const TShortString<25>* traits[] = {&body.EyeColor, &body.FaceShape, &body.HairColor, &body.Mouth,
+                                                &body.Nose};
+            for (int k = 0; k < 5; ++k) {
+                const TShortString<25>* trait = traits[k];
+                const auto mark = marks[gender][k].find(trait->Str());
+                QVERIFY2(mark == marks[gender][k].end() ||
+                             (body.Age >= mark->second.first && body.Age <= mark->second.second),
+                         (trait->Str() + " at " + std::to_string(body.Age)).c_str());
+            }
+        }
+        QVERIFY(messages.Shown.empty());
     }
 
     void settingsNameInTheMessage()

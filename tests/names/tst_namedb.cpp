@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "Errors.h"
 #include "Files.h"
@@ -366,6 +367,14 @@ private slots:
         QTest::newRow("NUL ends the text") << "Jones|Welsh|W\0\nSmith|English|M"s
                                            << "smith"s
                                            << "Old/Old/Old"s;
+        const std::string forms = "Smirnov/Smirnova|Russian|quiet\nSingh/|Indian|lion\n/Kaur|Indian|princess\n"s;
+        QTest::newRow("male form of a pair") << forms << "SMIRNOV"s << "Smirnov/Russian/quiet"s;
+        QTest::newRow("female form of a pair") << forms << "smirnova"s << "Smirnova/Russian/quiet"s;
+        QTest::newRow("name only men bear") << forms << "singh"s << "Singh/Indian/lion"s;
+        QTest::newRow("name only women bear") << forms << "Kaur"s << "Kaur/Indian/princess"s;
+        QTest::newRow("the field as written") << forms << "smirnov/smirnova"s
+                                              << "Smirnov/Smirnova/Russian/quiet"s;
+        QTest::newRow("no form is empty") << forms << ""s << "Old/Old/Old"s;
         QTest::newRow("case of ASCII letters only") << "\xC9mile|French|x"s
                                                     << "\xE9MILE"s
                                                     << "Old/Old/Old"s;
@@ -383,6 +392,56 @@ private slots:
         db.FindSurname(key, slot);
         QCOMPARE(Show(slot), expected);
         QVERIFY(messages.Shown.empty());
+    }
+
+    // Over every draw a state can give: each gender draws only the surnames it bears, every one of
+    // them, in its own form; no gender takes the first form written.
+    void surnamePickFollowsTheGender_data()
+    {
+        QTest::addColumn<int>("gender");
+        QTest::addColumn<TLines>("expected");
+        QTest::newRow("male") << 0 << TLines{"Singh", "Smirnov", "Smith"};
+        QTest::newRow("female") << 1 << TLines{"Kaur", "Smirnova", "Smith"};
+        QTest::newRow("none") << 255 << TLines{"Kaur", "Singh", "Smirnov", "Smith"};
+        QTest::newRow("none as -1") << -1 << TLines{"Kaur", "Singh", "Smirnov", "Smith"};
+    }
+    void surnamePickFollowsTheGender()
+    {
+        QFETCH(int, gender);
+        QFETCH(TLines, expected);
+        const TFixtureDir dir;
+        dir.Write("LastNames.dat", "Smirnov/Smirnova|Russian|quiet\nSingh/|Indian|lion\n/Kaur|Indian|princess\n"
+                                   "Smith|English|smith\n");
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        std::set<std::string> drawn;
+        for (uint32_t clock = 1; clock <= 200; ++clock) {
+            SetRandomizeSource([clock] { return clock; });
+            TNameEntry slot;
+            db.PickSurname(slot, gender);
+            drawn.insert(slot.Name);
+        }
+        QCOMPARE(TLines(drawn.begin(), drawn.end()), expected);
+        QCOMPARE(db.SurnameLineCount(gender), std::optional<size_t>(expected.size()));
+        QCOMPARE(db.DistinctSurnames(gender), std::optional<size_t>(expected.size()));
+    }
+
+    // A file without forms draws for a gender exactly as it always drew.
+    void surnameWithoutFormsDrawsAsBefore()
+    {
+        const TFixtureDir dir;
+        dir.Write("LastNames.dat", "Smith|English|a\nJones|Welsh|b\nBrown|English|c\n");
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        for (uint32_t clock = 1; clock <= 50; ++clock) {
+            SetRandomizeSource([clock] { return clock; });
+            TNameEntry any, male, female;
+            db.PickSurname(any);
+            db.PickSurname(male, 0);
+            db.PickSurname(female, 1);
+            QCOMPARE(male, any);
+            QCOMPARE(female, any);
+        }
     }
 
     void tooShortLinesFail_data()
