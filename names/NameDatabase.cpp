@@ -41,15 +41,25 @@ std::string_view MeaningLabel(std::string_view meaning)
                           close == std::string_view::npos ? std::string_view::npos : close - open - 1);
 }
 
-// Whether a line passes the origin filter: a surname's origin field, a first name's culture, the
-// label before any ", from": "Italian, from Welsh" is an Italian name.
-bool PassesOriginFilter(std::string_view line, TNameDatabase::TListKind kind, std::string_view filter)
+// A line's culture: a surname's origin field, a first name's label before any ", from":
+// "Italian, from Welsh" is an Italian name.
+std::string_view LineCulture(std::string_view line, TNameDatabase::TListKind kind)
 {
     const TLineFields fields(line);
     if (kind == TNameDatabase::lkSurnames)
-        return ContainsText(fields[1], filter);
+        return fields[1];
     const std::string_view label = MeaningLabel(fields[1]);
-    return ContainsText(label.substr(0, label.find(',')), filter);
+    return label.substr(0, label.find(','));
+}
+
+// Whether a line passes the origin filter (a part of its culture) and the culture filter (its
+// culture), each when set.
+bool PassesFilters(std::string_view line, TNameDatabase::TListKind kind, std::string_view origin,
+                   std::string_view culture)
+{
+    const std::string_view lineCulture = LineCulture(line, kind);
+    return (origin.empty() || ContainsText(lineCulture, origin)) &&
+           (culture.empty() || SameText(lineCulture, culture));
 }
 
 // Calls f(spelling) for each spelling of a name such as Jon-John while f returns true. Empty
@@ -131,13 +141,13 @@ std::optional<TNameDatabase::TDrawLines> TNameDatabase::DrawLines(const std::str
         return std::nullopt;
     const bool byGender =
         kind == lkSurnames && (genderIndex == MaleGender || genderIndex == FemaleGender);
-    const bool byOrigin = !FOriginFilter.empty() && kind != lkValues;
+    const bool byOrigin = (!FOriginFilter.empty() || !FCultureFilter.empty()) && kind != lkValues;
     if (!byOrigin && !byGender)
         return TDrawLines{lines, FManyDraws ? &lines->Lines() : nullptr};
     auto [found, added] = FChosenLines.try_emplace(fileName + (byGender ? "/" + std::to_string(genderIndex) : ""));
     if (added)
         for (const std::string_view line : lines->Lines())
-            if ((!byOrigin || PassesOriginFilter(line, kind, FOriginFilter)) &&
+            if ((!byOrigin || PassesFilters(line, kind, FOriginFilter, FCultureFilter)) &&
                 (!byGender || !SurnameForm(TLineFields(line)[0], genderIndex).empty()))
                 found->second.push_back(line);
     return TDrawLines{lines, &found->second};
@@ -165,6 +175,42 @@ void TNameDatabase::SetOriginFilter(std::string text)
 {
     FOriginFilter = std::move(text);
     FChosenLines.clear();
+}
+
+void TNameDatabase::SetCultureFilter(std::string culture)
+{
+    FCultureFilter = std::move(culture);
+    FChosenLines.clear();
+}
+
+std::vector<TNameDatabase::TCultureCount> TNameDatabase::Cultures() const
+{
+    struct TFile
+    {
+        const char* Name;
+        TListKind Kind;
+        size_t TCultureCount::*Count;
+    };
+    static const TFile Files[] = {{"Male_Names.dat", lkFirstNames, &TCultureCount::Male},
+                                  {"Female_Names.dat", lkFirstNames, &TCultureCount::Female},
+                                  {"Names.dat", lkFirstNames, &TCultureCount::Any},
+                                  {"LastNames.dat", lkSurnames, &TCultureCount::Surnames}};
+    std::vector<TCultureCount> cultures;
+    const auto find = [&](std::string_view culture) -> TCultureCount& {
+        for (TCultureCount& known : cultures)
+            if (SameText(known.Culture, culture))
+                return known;
+        return cultures.emplace_back(TCultureCount{std::string(culture)});
+    };
+    for (const TFile& file : Files)
+        if (const TNonEmptyLines* lines = List(file.Name))
+            for (const std::string_view line : lines->Lines())
+                if (const std::string_view culture = LineCulture(line, file.Kind); !culture.empty())
+                    ++(find(culture).*file.Count);
+    std::sort(cultures.begin(), cultures.end(), [](const TCultureCount& a, const TCultureCount& b) {
+        return UpperCase(a.Culture) < UpperCase(b.Culture);
+    });
+    return cultures;
 }
 
 std::optional<std::vector<TNameEntry>> TNameDatabase::Entries(const std::string& fileName,

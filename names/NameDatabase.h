@@ -89,6 +89,11 @@ public:
     // draws from every line.
     void SetOriginFilter(std::string text);
     const std::string& OriginFilter() const { return FOriginFilter; }
+    // From now on the pickers draw only names of this culture, ASCII case ignored: a surname whose
+    // origin is it, a first name whose label's culture ("Italian" of "(Italian, from Welsh)") is
+    // it. Both filters may be set; empty draws from every culture.
+    void SetCultureFilter(std::string culture);
+    const std::string& CultureFilter() const { return FCultureFilter; }
     // What the pickers can give, for checks before many draws: the lines they draw among, and the
     // different names (every spelling of a first name; surnames as they are shown). Nothing when
     // the file is missing.
@@ -96,6 +101,16 @@ public:
     std::optional<size_t> SurnameLineCount(int genderIndex = NoGender) const;
     std::optional<size_t> DistinctFirstNames(const std::string& genderPrefix) const;
     std::optional<size_t> DistinctSurnames(int genderIndex = NoGender) const;
+
+    // The cultures the name files label their entries with, by name (ASCII case ignored), each
+    // with its number of entries in each file. Missing files count nothing.
+    struct TCultureCount
+    {
+        std::string Culture;
+        size_t Male = 0, Female = 0, Any = 0, Surnames = 0;
+        bool operator==(const TCultureCount&) const = default;
+    };
+    std::vector<TCultureCount> Cultures() const;
 
     // What a list file holds, for the origin filter.
     enum TListKind
@@ -129,6 +144,7 @@ private:
     std::string FDataDir;
     IMessages& FMessages;
     std::string FOriginFilter;
+    std::string FCultureFilter;
     bool FManyDraws = false;
     mutable std::map<std::string, std::optional<TNonEmptyLines>, std::less<>> FLists;
     mutable std::map<std::string, std::vector<std::string_view>, std::less<>> FChosenLines;

@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cstring>
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <vector>
@@ -670,6 +672,144 @@ private slots:
                              (body.Age >= mark->second.first && body.Age <= mark->second.second),
                          (trait->Str() + " at " + std::to_string(body.Age)).c_str());
             }
+        }
+        QVERIFY(messages.Shown.empty());
+    }
+
+    // A re-roll draws its part again and leaves every other byte of the record as it was; new
+    // names bring their readings and a new full name, short name and full name reading.
+    void rerollChangesOnlyItsPart_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("gender");
+        QTest::newRow("forenames, male") << int(TCharacterPart::Forenames) << 0;
+        QTest::newRow("forenames, no gender") << int(TCharacterPart::Forenames) << 2;
+        QTest::newRow("surname, female") << int(TCharacterPart::Surname) << 1;
+        QTest::newRow("physique, female") << int(TCharacterPart::Physique) << 1;
+        QTest::newRow("skills") << int(TCharacterPart::Skills) << 0;
+        QTest::newRow("scores") << int(TCharacterPart::Scores) << 2;
+    }
+    void rerollChangesOnlyItsPart()
+    {
+        QFETCH(int, part);
+        QFETCH(int, gender);
+        struct TRange
+        {
+            size_t Begin, End;
+        };
+        // The bytes of each part, and those of the names made from the first names and surname.
+        const TRange forenames{0, offsetof(TCharacter, Surname)};
+        const TRange surname{offsetof(TCharacter, Surname), offsetof(TCharacter, FullName)};
+        const TRange composed{offsetof(TCharacter, FullName), offsetof(TCharacter, Gender)};
+        const TRange ranges[] = {forenames,
+                                 surname,
+                                 {offsetof(TCharacter, Physique), offsetof(TCharacter, Strength)},
+                                 {offsetof(TCharacter, Skills), offsetof(TCharacter, Physique)},
+                                 {offsetof(TCharacter, Strength), sizeof(TCharacter)}};
+        std::vector<TRange> mayChange{ranges[part]};
+        if (part <= int(TCharacterPart::Surname))
+            mayChange.push_back(composed);
+
+        TRecordingMessages messages;
+        const TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
+        const TGenerateOptions options{gender, 3, true};
+        for (uint32_t k = 1; k <= 20; ++k) {
+            SetRandomizeSource([k] { return k; });
+            TCharacter before;
+            QVERIFY(!GenerateCharacter(db, TGenerationLimits{}, options, before));
+            TCharacter after = before;
+            SetRandomizeSource([k] { return k + 1000; });
+            QVERIFY(!RerollPart(db, TGenerationLimits{}, options, TCharacterPart(part), after));
+            const std::string a = Bytes(before), b = Bytes(after);
+            bool changed = false;
+            for (size_t at = 0; at < a.size(); ++at) {
+                const bool inPart = std::any_of(mayChange.begin(), mayChange.end(),
+                                                [at](const TRange& r) { return at >= r.Begin && at < r.End; });
+                QVERIFY2(inPart || a[at] == b[at], qPrintable(QString("byte %1 changed").arg(at)));
+                changed |= at >= ranges[part].Begin && at < ranges[part].End && a[at] != b[at];
+            }
+            QVERIFY(changed);
+            // The names and their readings agree.
+            std::string fullName;
+            for (int n = 0; n < after.ForenameCount; ++n) {
+                const TNameSlot& slot = after.Forenames[n];
+                QCOMPARE(slot.Numerology.Str(), db.GetNumerology(slot.Name.View()));
+                fullName += slot.Name.Str() + " ";
+            }
+            QCOMPARE(after.FullName.Str(), fullName + after.Surname.Name.Str());
+            QCOMPARE(after.FullNameNumerology.Str(), db.GetNumerology(after.FullName.View()));
+            QCOMPARE(after.Surname.Numerology.Str(), db.GetNumerology(after.Surname.Name.View()));
+        }
+        QVERIFY(messages.Shown.empty());
+    }
+
+    // A re-roll that cannot be drawn says why and changes nothing.
+    void rerollRefusesWhatGoRefuses()
+    {
+        TRecordingMessages messages;
+        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
+        TCharacter record = Earlier();
+        record.Gender = 2;
+        TGenerationLimits limits;
+        limits.MaleLowHeight = 9;
+        limits.FemaleLowHeight = 9;
+        QVERIFY(RerollPart(db, limits, {2, 1, true}, TCharacterPart::Physique, record));
+        db.SetCultureFilter("Anglo-Saxon");
+        QCOMPARE(RerollPart(db, limits, {2, 1, true}, TCharacterPart::Forenames, record).value_or(""),
+                 "No first name in \"" TESSARIN_SOURCE_DB "/Names.dat\" is of the culture \"Anglo-Saxon\"."s);
+        QVERIFY(Bytes(record) == Bytes([] {
+                    TCharacter earlier = Earlier();
+                    earlier.Gender = 2;
+                    return earlier;
+                }()));
+    }
+
+    // With a culture chosen every first name and surname is of it, whatever the case it is named
+    // in; a culture without family names gives none; a gender it has no names for is told so.
+    void cultureChoosesTheNames_data()
+    {
+        QTest::addColumn<std::string>("culture");
+        QTest::addColumn<int>("gender");
+        QTest::addColumn<std::string>("problem");
+        QTest::newRow("Japanese, male") << "Japanese"s << 0 << ""s;
+        QTest::newRow("korean, female") << "korean"s << 1 << ""s;
+        QTest::newRow("Yoruba, no gender") << "Yoruba"s << 2 << ""s;
+        QTest::newRow("Egyptian: no surnames") << "Egyptian"s << 1 << ""s;
+        QTest::newRow("Anglo-Saxon has no names for no gender")
+            << "Anglo-Saxon"s << 2
+            << "No first name in \"" TESSARIN_SOURCE_DB "/Names.dat\" is of the culture \"Anglo-Saxon\"."s;
+        QTest::newRow("no such culture")
+            << "Atlantean"s << 0
+            << "No first name in \"" TESSARIN_SOURCE_DB "/Male_Names.dat\" is of the culture \"Atlantean\"."s;
+    }
+    void cultureChoosesTheNames()
+    {
+        QFETCH(std::string, culture);
+        QFETCH(int, gender);
+        QFETCH(std::string, problem);
+        TRecordingMessages messages;
+        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
+        db.SetCultureFilter(culture);
+        const auto culturesOf = [&](const std::string& meaning) {
+            const size_t open = meaning.rfind('(');
+            return meaning.substr(open + 1, meaning.find_first_of(",)", open) - open - 1);
+        };
+        for (uint32_t k = 0; k < 1000; ++k) {
+            SetRandomizeSource([k] { return k; });
+            TCharacter record = Earlier();
+            const auto result = GenerateCharacter(db, TGenerationLimits{}, {gender, 2, false}, record);
+            QCOMPARE(result.value_or(""), problem);
+            if (!problem.empty()) {
+                QVERIFY(Bytes(record) == Bytes(Earlier()));
+                return;
+            }
+            for (int n = 0; n < record.ForenameCount; ++n)
+                QVERIFY2(SameText(culturesOf(record.Forenames[n].Meaning.Str()), culture),
+                         record.Forenames[n].Meaning.Str().c_str());
+            if (culture == "Egyptian")
+                QCOMPARE(record.Surname.Name.Str(), ""s);
+            else
+                QVERIFY2(SameText(record.Surname.Origin.Str(), culture), record.Surname.Origin.Str().c_str());
         }
         QVERIFY(messages.Shown.empty());
     }

@@ -426,6 +426,69 @@ private slots:
         QCOMPARE(db.DistinctSurnames(gender), std::optional<size_t>(expected.size()));
     }
 
+    // The culture filter takes a first name's culture (the label before ", from") and a
+    // surname's origin, whole, case ignored; the origin filter still takes a part of either.
+    void cultureFilter_data()
+    {
+        QTest::addColumn<std::string>("culture");
+        QTest::addColumn<std::string>("origin");
+        QTest::addColumn<TLines>("first");
+        QTest::addColumn<TLines>("surnames");
+        QTest::newRow("culture") << "welsh"s << ""s << TLines{"Dafydd", "Rhys"} << TLines{"Jones"};
+        QTest::newRow("another") << "Italian"s << ""s << TLines{"Gallo"} << TLines{"Rossi"};
+        QTest::newRow("both filters") << "Welsh"s << "wel"s << TLines{"Dafydd", "Rhys"} << TLines{"Jones"};
+        QTest::newRow("filters that exclude each other") << "Welsh"s << "ital"s << TLines{} << TLines{};
+        QTest::newRow("no part of a culture") << "Wel"s << ""s << TLines{} << TLines{};
+        QTest::newRow("none") << ""s << ""s << TLines{"Dafydd", "Gallo", "Rhys"} << TLines{"Jones", "Jonesy", "Rossi"};
+    }
+    void cultureFilter()
+    {
+        QFETCH(std::string, culture);
+        QFETCH(std::string, origin);
+        QFETCH(TLines, first);
+        QFETCH(TLines, surnames);
+        const TFixtureDir dir;
+        dir.Write("Male_Names.dat", "Dafydd|beloved (Welsh, from Hebrew)\nGallo|rooster (Italian, from Welsh)\n"
+                                    "Rhys|ardour (Welsh)\n");
+        dir.Write("LastNames.dat", "Jones|Welsh|son of John\nRossi|Italian|red\nJonesy|Welshish|x\n");
+        TRecordingMessages messages;
+        TNameDatabase db(dir.Dir(), messages);
+        db.SetCultureFilter(culture);
+        db.SetOriginFilter(origin);
+        QCOMPARE(db.FirstNameLineCount("Male_"), std::optional<size_t>(first.size()));
+        QCOMPARE(db.SurnameLineCount(), std::optional<size_t>(surnames.size()));
+        if (first.empty())
+            return;
+        std::set<std::string> drawnFirst, drawnSurnames;
+        for (uint32_t state = 1; state <= 100; ++state) {
+            SetRandomState(state);
+            SetRandomizeSource([state] { return state; });
+            TNameEntry slot;
+            db.PickFirstName("Male_", slot);
+            drawnFirst.insert(slot.Name);
+            db.PickSurname(slot);
+            drawnSurnames.insert(slot.Name);
+        }
+        QCOMPARE(TLines(drawnFirst.begin(), drawnFirst.end()), first);
+        QCOMPARE(TLines(drawnSurnames.begin(), drawnSurnames.end()), surnames);
+    }
+
+    // Each culture once, by name whatever its case, with its entries in every name file; lines
+    // without a culture are none.
+    void culturesAreCounted()
+    {
+        const TFixtureDir dir;
+        dir.Write("Male_Names.dat", "Dafydd|beloved (Welsh, from Hebrew)\nRhys|ardour (welsh)\nX|no label\n");
+        dir.Write("Female_Names.dat", "Gwen|white (Welsh)\nSofia|wisdom (Italian, from Greek)\n");
+        dir.Write("LastNames.dat", "Jones|Welsh|son of John\nRossi|Italian|red\nAbe|Japanese|x\n");
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        using TCount = TNameDatabase::TCultureCount;
+        const std::vector<TCount> expected{{"Italian", 0, 1, 0, 1}, {"Japanese", 0, 0, 0, 1}, {"Welsh", 2, 1, 0, 1}};
+        QVERIFY(db.Cultures() == expected);
+        QVERIFY(messages.Shown.empty());
+    }
+
     // A file without forms draws for a gender exactly as it always drew.
     void surnameWithoutFormsDrawsAsBefore()
     {

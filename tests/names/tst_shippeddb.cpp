@@ -176,12 +176,12 @@ private slots:
         QTest::addColumn<int>("minimum");
         QTest::addColumn<int>("maximum");
         QTest::newRow("Male_Names.dat")
-            << "Male_Names.dat"s << int(FirstNames) << int(MaleColumn) << 1200 << INT_MAX;
+            << "Male_Names.dat"s << int(FirstNames) << int(MaleColumn) << 3000 << INT_MAX;
         QTest::newRow("Female_Names.dat")
-            << "Female_Names.dat"s << int(FirstNames) << int(FemaleColumn) << 1200 << INT_MAX;
-        QTest::newRow("Names.dat") << "Names.dat"s << int(FirstNames) << int(AnyColumn) << 400 << INT_MAX;
+            << "Female_Names.dat"s << int(FirstNames) << int(FemaleColumn) << 3000 << INT_MAX;
+        QTest::newRow("Names.dat") << "Names.dat"s << int(FirstNames) << int(AnyColumn) << 700 << INT_MAX;
         QTest::newRow("LastNames.dat")
-            << "LastNames.dat"s << int(Surnames) << int(SurnameColumn) << 2000 << INT_MAX;
+            << "LastNames.dat"s << int(Surnames) << int(SurnameColumn) << 4000 << INT_MAX;
         for (const char* prefix : {"Male_", "Female_", ""})
             for (const char* trait :
                  {"EyeColor.dat", "FaceShape.dat", "HairColor.dat", "Mouth.dat", "Nose.dat"})
