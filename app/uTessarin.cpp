@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "Button.h"
+#include "FileNames.h"
 #include "FormStorage.h"
 #include "HtmlView.h"
 #include "ProgramPaths.h"
@@ -107,7 +108,7 @@ void InsertWindowFontSubstitutions()
 // A file name as the core takes it: bytes in the 8-bit file-name encoding.
 std::string FileName(const QString& name)
 {
-    return QFile::encodeName(name).toStdString();
+    return CoreFileName(name);
 }
 
 std::string UnknownErrorMessage()

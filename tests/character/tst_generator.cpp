@@ -14,6 +14,7 @@
 #include "CharacterSheet.h"
 #include "CommandMessages.h"
 #include "Errors.h"
+#include "FileNames.h"
 #include "Files.h"
 #include "Fixture.h"
 #include "Generator.h"
@@ -80,7 +81,7 @@ TCharacter Go(const std::string& dataDir, IMessages& messages, const TGenerateOp
 std::string MakeUnreadable(const TFixtureDir& dir, const std::string& name)
 {
     const std::string path = dir.Write(name, "Archery\r\n");
-    const QString native = QFile::decodeName(path.c_str());
+    const QString native = QtFileName(path);
     QFile::setPermissions(native, {});
     if (!QFile(native).open(QIODevice::ReadOnly))
         return path;
