@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
+#ifndef Q_OS_WIN
 #include <QSvgRenderer>
+#endif
 
 #include "FormStorage.h"
 #include "ModalUi.h"
@@ -11,8 +13,14 @@
 namespace {
 // The desktop entry's name without ".desktop", as Wayland matches a window to it.
 constexpr char DesktopFileName[] = "com.korvessa.Tessarin";
+#ifdef Q_OS_WIN
+// The sizes Windows asks for, drawn beforehand from the SVG as the program file's icon is
+// (scripts/windows/make-icon.py): Qt Svg is not built for Windows here.
+constexpr int IconSizes[] = {16, 20, 24, 32, 40, 48, 64, 128, 256};
+#else
 constexpr char IconResource[] = ":/icons/com.korvessa.Tessarin.svg";
 constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+#endif
 } // namespace
 
 void SetUpApplication()
@@ -24,6 +32,15 @@ void SetUpApplication()
     QApplication::setWindowIcon(ProgramIcon());
 }
 
+#ifdef Q_OS_WIN
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const int size : IconSizes)
+        icon.addFile(QStringLiteral(":/icons/tessarin-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+#else
 QIcon ProgramIcon()
 {
     QSvgRenderer svg(QString::fromLatin1(IconResource));
@@ -38,3 +55,4 @@ QIcon ProgramIcon()
     }
     return icon;
 }
+#endif

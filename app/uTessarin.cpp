@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "Button.h"
+#include "FileNames.h"
 #include "FormStorage.h"
 #include "HtmlView.h"
 #include "ProgramPaths.h"
@@ -107,7 +108,7 @@ void InsertWindowFontSubstitutions()
 // A file name as the core takes it: bytes in the 8-bit file-name encoding.
 std::string FileName(const QString& name)
 {
-    return QFile::encodeName(name).toStdString();
+    return CoreFileName(name);
 }
 
 std::string UnknownErrorMessage()
@@ -377,7 +378,7 @@ void TfrmTessarin::btnGoClick()
     RunCommand([this] {
         const TSheetOptions sheet = SheetOptions();
         const TGoResult result =
-            FSession.Go({GenderOfItem(rdoGender->ItemIndex()), seForenames->Value(), chkPhy->isChecked()});
+            FSession.Go({GenderOf(rdoGender->ItemIndex()), seForenames->Value(), chkPhy->isChecked()});
         if (result.Message)
             Messages().ShowMessage(*result.Message);
         else
@@ -450,7 +451,7 @@ void TfrmTessarin::FirstNameLookup1Click()
 {
     RunCommand([this] {
         // The gender is read as the command starts, before the question.
-        const TGender gender = GenderOfItem(rdoGender->ItemIndex());
+        const TGender gender = GenderOf(rdoGender->ItemIndex());
         const QString text = FModalUi->InputBox("Enter Name", "Enter Name");
         if (text.isEmpty())
             return;

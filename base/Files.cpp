@@ -1,5 +1,6 @@
 #include "Files.h"
 #include "Errors.h"
+#include "FileNames.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,33 +14,47 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
 
 namespace {
-QString NativeName(const std::string& path)
+#ifdef Q_OS_WIN
+std::string LastErrorText()
 {
-    return QFile::decodeName(path.c_str());
+    return std::system_category().message(static_cast<int>(GetLastError()));
 }
 
-std::filesystem::path FileSystemPath(const QString& name)
+void SyncToDisk(QFile& file, const std::string& path)
 {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(name.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-#endif
+    if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))))
+        throw EFCreateError(path, LastErrorText());
 }
 
-bool SyncToDisk(QFile& file)
+// One call replaces the target, and returns only once the move itself is on disk.
+void MoveIntoPlace(const QString& from, const QString& to, const std::string& path)
 {
-#ifdef Q_OS_WIN
-    return _commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
+    if (!MoveFileExW(reinterpret_cast<const wchar_t*>(from.utf16()),
+                     reinterpret_cast<const wchar_t*>(to.utf16()),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throw EFCreateError(path, LastErrorText());
 }
+#else
+void SyncToDisk(QFile& file, const std::string& path)
+{
+    if (::fsync(file.handle()) != 0)
+        throw EFCreateError(path, std::strerror(errno));
+}
+
+void MoveIntoPlace(const QString& from, const QString& to, const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::rename(FileSystemPath(CoreFileName(from)), FileSystemPath(CoreFileName(to)), error);
+    if (error)
+        throw EFCreateError(path, error.message());
+}
+#endif
 
 // A new file beside the target, removed unless it was renamed into place. Its name is new to the
 // folder (created exclusively, so no file or link of that name is followed); the process id and a
@@ -82,13 +97,13 @@ private:
 
 bool FileExists(const std::string& path)
 {
-    const QFileInfo info(NativeName(path));
+    const QFileInfo info(QtFileName(path));
     return info.exists() && !info.isDir();
 }
 
 std::string ReadFileBytes(const std::string& path)
 {
-    QFile file(NativeName(path));
+    QFile file(QtFileName(path));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EFOpenError(path, file.errorString().toStdString());
     // Read straight into the result: list files can be megabytes.
@@ -124,7 +139,7 @@ std::optional<std::string> ReadFileIfExists(const std::string& path)
 bool IsReadOnlyFile(const std::string& path)
 {
     constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    const QFileInfo info(NativeName(path));
+    const QFileInfo info(QtFileName(path));
     return info.exists() && !info.isDir() && (!info.isWritable() || !(info.permissions() & anyWrite));
 }
 
@@ -132,7 +147,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, TDurab
 {
     if (IsReadOnlyFile(path))
         throw EFCreateError(path, "The existing file is read-only.");
-    const QString name = NativeName(path);
+    const QString name = QtFileName(path);
     const QFileInfo target(name);
     TTemporaryFile temporary(path, name);
     QFile& file = temporary.File();
@@ -140,27 +155,24 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, TDurab
     const auto size = static_cast<qint64>(bytes.size());
     if (file.write(bytes.data(), size) != size)
         throw EFCreateError(path, file.errorString().toStdString());
-    if (durability == TDurability::Synced && !SyncToDisk(file))
-        throw EFCreateError(path, std::strerror(errno));
+    if (durability == TDurability::Synced)
+        SyncToDisk(file, path);
     file.close();
     if (target.exists())
         file.setPermissions(target.permissions());
-    std::error_code error;
-    std::filesystem::rename(FileSystemPath(file.fileName()), FileSystemPath(name), error);
-    if (error)
-        throw EFCreateError(path, error.message());
+    MoveIntoPlace(file.fileName(), name, path);
     temporary.Keep();
 }
 
 bool RemoveFile(const std::string& path)
 {
-    return QFile::remove(NativeName(path));
+    return QFile::remove(QtFileName(path));
 }
 
 void CreateFolderFor(const std::string& filePath)
 {
     std::error_code error;
-    std::filesystem::create_directories(FileSystemPath(NativeName(filePath)).parent_path(), error);
+    std::filesystem::create_directories(FileSystemPath(filePath).parent_path(), error);
     if (error)
         throw EFCreateError(filePath, error.message());
 }
@@ -168,6 +180,6 @@ void CreateFolderFor(const std::string& filePath)
 bool RemoveEmptyFolderOf(const std::string& filePath)
 {
     std::error_code error;
-    const std::filesystem::path folder = FileSystemPath(NativeName(filePath)).parent_path();
+    const std::filesystem::path folder = FileSystemPath(filePath).parent_path();
     return std::filesystem::is_empty(folder, error) && std::filesystem::remove(folder, error);
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// File names in the core are bytes in the system's 8-bit encoding.
+// File names in the core are bytes as FileNames.h says: UTF-8 on Windows, 8-bit elsewhere.
 bool FileExists(const std::string& path);
 
 // The whole file as bytes; throws EFOpenError when it exists but cannot be read.

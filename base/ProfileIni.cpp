@@ -1,4 +1,5 @@
 #include "ProfileIni.h"
+#include "FileNames.h"
 #include "TextLines.h"
 #include "uStrTools.h"
 
@@ -57,7 +58,7 @@ TProfileIni TProfileIni::FromText(std::string_view text)
 
 TProfileIni TProfileIni::FromFile(const std::string& path)
 {
-    QFile file(QFile::decodeName(path.c_str()));
+    QFile file(QtFileName(path));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return FromText(file.readAll().toStdString());

@@ -1,4 +1,5 @@
 #include "ProgramPaths.h"
+#include "FileNames.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -23,7 +24,7 @@ std::string ProgramFilePath()
 {
     const QFileInfo info(QCoreApplication::applicationFilePath());
     const QString resolved = info.canonicalFilePath();
-    return QFile::encodeName(resolved.isEmpty() ? info.absoluteFilePath() : resolved).toStdString();
+    return CoreFileName(resolved.isEmpty() ? info.absoluteFilePath() : resolved);
 }
 
 std::string WithTrailingSeparator(std::string dir)
@@ -80,11 +81,24 @@ std::string CachedPageFileFor(const std::string& programPath, const std::string&
 
 std::string UserCacheFolder()
 {
-    return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).toStdString();
+    return CoreFileName(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
 }
 
 bool IsWritableFolder(const std::string& folder)
 {
-    const QFileInfo info(QFile::decodeName(folder.c_str()));
+    const QFileInfo info(QtFileName(folder));
+#ifdef Q_OS_WIN
+    // The folder's attributes say nothing of its access list (Program Files is not writable for a
+    // user but carries no read-only flag), so only making a file there tells.
+    if (!info.isDir())
+        return false;
+    QFile probe(info.absoluteFilePath() + "/.tessarin-" +
+                QString::number(QCoreApplication::applicationPid()) + ".probe");
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    probe.remove();
+    return true;
+#else
     return info.isDir() && info.isWritable();
+#endif
 }

@@ -38,6 +38,14 @@ std::string& TStringList::operator[](int index)
     return FItems[static_cast<size_t>(index)];
 }
 
+std::string UpperCase(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = UpCaseChar(c);
+    return result;
+}
+
 bool SameText(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())

@@ -39,6 +39,7 @@ inline char LowCaseChar(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
+std::string UpperCase(std::string_view text);
 // Equal texts when ASCII letters are compared without regard to case.
 bool SameText(std::string_view a, std::string_view b);
 // Whether part stands in text, ASCII letters compared without regard to case; an empty part does.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "Gender.h"
 #include "Utf8.h"
 
 // A length byte followed by N characters, as the character file stores it. Only the first
@@ -104,16 +105,8 @@ static_assert(offsetof(TCharacter, Skills[3].Level) == 13072 &&
 static_assert(std::is_trivially_copyable_v<TCharacter> && std::is_standard_layout_v<TCharacter>);
 static_assert(alignof(TCharacter) == 1);
 
-// A character's gender as its record keeps it.
-enum class TGender : uint8_t
+// The gender the record's byte keeps.
+inline TGender GenderOf(const TCharacter& record)
 {
-    Male = 0,
-    Female = 1,
-    None = 255 // no gender chosen: the lists without a prefix
-};
-
-// The window's gender item: 0 male, 1 female, anything else (-1, none chosen) no gender.
-TGender GenderOfItem(int itemIndex);
-
-// "Male_", "Female_", or empty for no gender: the prefix of the gender's list files.
-std::string GenderPrefix(TGender gender);
+    return GenderOf(record.Gender);
+}

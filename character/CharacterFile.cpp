@@ -1,5 +1,6 @@
 #include "CharacterFile.h"
 #include "Errors.h"
+#include "FileNames.h"
 #include "Files.h"
 
 #include <QFile>
@@ -68,7 +69,7 @@ size_t ReadHead(QFile& file, const std::string& path, TFileBytes& bytes)
 
 TLoadResult LoadCharacter(TCharacter& record, const std::string& path, IMessages& messages)
 {
-    const QString name = QFile::decodeName(path.c_str());
+    const QString name = QtFileName(path);
     // Anything of that name counts as there: a folder fails to open and says so.
     if (!QFileInfo::exists(name))
         return TLoadResult::Missing;

@@ -17,6 +17,7 @@ constexpr TLimitKey LimitKeys[] = {
     {"MaleTopHeight", &TGenerationLimits::MaleTopHeight, &TGenerationLimits::MaleTopHeightText},
     {"FemaleLowHeight", &TGenerationLimits::FemaleLowHeight, &TGenerationLimits::FemaleLowHeightText},
     {"MaleLowHeight", &TGenerationLimits::MaleLowHeight, &TGenerationLimits::MaleLowHeightText},
+    {"LowAge", &TGenerationLimits::LowAge, &TGenerationLimits::LowAgeText},
 };
 
 // A written value longer than this is shown cut, with "...".

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-// The five limits of section "Options" of the settings file, each kept as its low 8 bits.
+// The limits of section "Options" of the settings file, each kept as its low 8 bits.
 struct TGenerationLimits
 {
     uint8_t AgeRange = 40;
@@ -11,6 +11,7 @@ struct TGenerationLimits
     uint8_t MaleTopHeight = 7;
     uint8_t FemaleLowHeight = 4;
     uint8_t MaleLowHeight = 5;
+    uint8_t LowAge = 0; // the least age drawn
 
     // Each value as the file writes it, for the keys it has: what the user typed, for messages
     // about a limit whose value in use is another (-1 is kept as 255).
@@ -19,6 +20,7 @@ struct TGenerationLimits
     std::optional<std::string> MaleTopHeightText;
     std::optional<std::string> FemaleLowHeightText;
     std::optional<std::string> MaleLowHeightText;
+    std::optional<std::string> LowAgeText;
 };
 
 // How a message names a limit: its value in use, and beside it the value as the file writes it

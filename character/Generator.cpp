@@ -50,45 +50,122 @@ struct TWorkingCopy
     std::string FullNameNumerology;
 };
 
-void PrepareNames(const TNameDatabase& db, const std::string& prefix, int count, TWorkingCopy& work)
+void DrawForenames(const TNameDatabase& db, const std::string& prefix, int count, TNameEntry& pick,
+                   TNameSlot* forenames)
 {
     for (int k = 0; k < count; ++k) {
         // The pick buffer is not cleared between forenames: a missing file leaves the last pick.
-        db.PickFirstName(prefix, work.Pick);
-        TNameSlot& slot = work.Forenames[k];
-        slot.Name = work.Pick.Name;
-        slot.Meaning = work.Pick.Meaning;
+        db.PickFirstName(prefix, pick);
+        TNameSlot& slot = forenames[k];
+        slot.Name = pick.Name;
+        slot.Meaning = pick.Meaning;
         slot.Numerology = db.GetNumerology(slot.Name.View());
         // An empty name has no initial: the short name gets nothing for it.
-        if (!slot.Name.Empty()) {
+        if (!slot.Name.Empty())
             slot.Initial = slot.Name.View().front();
-            work.Initials += slot.Initial;
+    }
+}
+
+// A culture without any family name (the Anglo-Saxons, ancient Egypt) gives its characters none:
+// the slot stays empty.
+void DrawSurname(const TNameDatabase& db, TGender gender, TNameSlot& slot)
+{
+    if (!db.CultureFilter().empty() && db.SurnameLineCount(TGender::None) == size_t(0))
+        return;
+    TNameEntry surname;
+    db.PickSurname(surname, gender);
+    slot.Name = ProperCaseLower(surname.Name);
+    slot.Origin = surname.Origin;
+    slot.Meaning = surname.Meaning;
+    slot.Numerology = db.GetNumerology(slot.Name.View());
+}
+
+// The full name, the short name and the full name's reading, from the names in the slots.
+void ComposeNames(const TNameDatabase& db, const TNameSlot* forenames, int count, const TNameSlot& surname,
+                  TWorkingCopy& work)
+{
+    work.FullName.clear();
+    work.Initials.clear();
+    for (int k = 0; k < count; ++k) {
+        if (!forenames[k].Name.Empty()) {
+            work.Initials += forenames[k].Initial;
             work.Initials += ". ";
         }
-        work.FullName += slot.Name.View();
+        work.FullName += forenames[k].Name.View();
         work.FullName += ' ';
     }
-
-    TNameEntry surname;
-    db.PickSurname(surname);
-    work.Surname.Name = ProperCaseLower(surname.Name);
-    work.Surname.Origin = surname.Origin;
-    work.Surname.Meaning = surname.Meaning;
-    work.FullName += work.Surname.Name.View();
-    work.Initials += work.Surname.Name.View();
+    work.FullName += surname.Name.View();
+    work.Initials += surname.Name.View();
     work.FullName = std::string(TrimControls(work.FullName));
     work.Initials = std::string(TrimControls(work.Initials));
     // The reading is taken from the whole full name, before the record's cut to 255.
     work.FullNameNumerology = db.GetNumerology(work.FullName);
-    work.Surname.Numerology = db.GetNumerology(work.Surname.Name.View());
+}
+
+void CommitNames(const TWorkingCopy& work, TCharacter& current)
+{
+    current.FullName = work.FullName;
+    current.ShortName = work.Initials;
+    current.FullNameNumerology = work.FullNameNumerology;
+}
+
+// With a culture chosen, a gender that has no names of it is told so instead of drawn.
+std::optional<std::string> CultureProblem(const TNameDatabase& db, TGender gender, bool forenames,
+                                          bool surname)
+{
+    const std::string& culture = db.CultureFilter();
+    if (culture.empty())
+        return std::nullopt;
+    const std::string prefix = GenderPrefix(gender);
+    if (forenames && db.FirstNameLineCount(prefix) == size_t(0))
+        return "No first name in \"" + db.DataDir() + prefix + "Names.dat\" is of the culture \"" + culture + "\".";
+    if (surname && db.SurnameLineCount(gender) == size_t(0) && db.SurnameLineCount(TGender::None) > size_t(0))
+        return "No surname of the culture \"" + culture + "\" in \"" + db.DataDir() +
+               "LastNames.dat\" is borne by " + (gender == TGender::Male ? "men." : "women.");
+    return std::nullopt;
+}
+
+void DrawSkills(const TNameDatabase& db, TCharacter& current)
+{
+    for (TSkillSlot& skill : current.Skills) {
+        skill.Name = db.PickRandomLine("Skills.dat");
+        skill.Level = static_cast<uint8_t>(Random(100));
+    }
+}
+
+void DrawScores(TCharacter& current)
+{
+    current.Strength = static_cast<uint8_t>(Random(255));
+    current.Endurance = static_cast<uint8_t>(Random(255));
+    current.Magic = static_cast<uint8_t>(Random(255));
+    current.Health = static_cast<uint8_t>(Random(255));
+}
+
+std::optional<std::string> PhysiqueProblem(const TGenerationLimits& limits, TGender gender,
+                                           const std::string& settingsName)
+{
+    if (auto problem = HeightLimitsProblem(limits, gender, settingsName))
+        return problem;
+    return AgeLimitsProblem(limits, settingsName);
 }
 
 void PreparePhysique(const TNameDatabase& db, const TGenerationLimits& limits, TGender gender,
                      const std::string& prefix, TPhysique& physique)
 {
-    for (const TTraitFile& trait : TraitFiles)
-        physique.*trait.Field = db.PickRandomLine(prefix + trait.FileName);
-    physique.Age = static_cast<uint8_t>(Random(limits.AgeRange));
+    // The traits are drawn before the age, as they always were, so lists without age marks give
+    // the same characters; a trait that does not fit the age is drawn again among those that do,
+    // which leaves every fitting trait equally likely.
+    std::string lines[std::size(TraitFiles)];
+    for (size_t k = 0; k < std::size(TraitFiles); ++k)
+        lines[k] = db.PickRandomLine(prefix + TraitFiles[k].FileName);
+    physique.Age = static_cast<uint8_t>(limits.LowAge == 0 ? Random(limits.AgeRange)
+                                                           : limits.LowAge + Random(limits.AgeRange - limits.LowAge));
+    for (size_t k = 0; k < std::size(TraitFiles); ++k) {
+        const TTraitLine trait = ReadTraitLine(lines[k]);
+        physique.*TraitFiles[k].Field = trait.Fits(physique.Age)
+                                            ? std::string(trait.Text)
+                                            : db.PickTraitForAge(prefix + TraitFiles[k].FileName, physique.Age);
+    }
     // Uniform over Low .. Top - 1; the limits were checked, so this ends.
     const THeightLimits height = HeightLimitsFor(limits, gender);
     int feet = 0;
@@ -113,18 +190,31 @@ std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, 
            DescribeLimit(height.Top, height.TopText) + ") in section [Options].";
 }
 
+std::optional<std::string> AgeLimitsProblem(const TGenerationLimits& limits, const std::string& settingsName)
+{
+    if (limits.LowAge == 0 || limits.LowAge < limits.AgeRange)
+        return std::nullopt;
+    return "The age limits in " + settingsName + " admit no age: LowAge (" +
+           DescribeLimit(limits.LowAge, limits.LowAgeText) + ") must be below AgeRange (" +
+           DescribeLimit(limits.AgeRange, limits.AgeRangeText) + ") in section [Options].";
+}
+
 std::optional<std::string> GenerateCharacter(const TNameDatabase& db, const TGenerationLimits& limits,
                                              const TGenerateOptions& options, TCharacter& current)
 {
     if (options.Physical)
-        if (auto problem = HeightLimitsProblem(limits, options.Gender, options.SettingsName))
+        if (auto problem = PhysiqueProblem(limits, options.Gender, options.SettingsName))
             return problem;
+    if (auto problem = CultureProblem(db, options.Gender, true, true))
+        return problem;
 
     const std::string prefix = GenderPrefix(options.Gender);
     // The record has ten slots; a count outside them is never written past them.
     const int count = std::clamp(options.ForenameCount, 0, MaxForenames);
     TWorkingCopy work;
-    PrepareNames(db, prefix, count, work);
+    DrawForenames(db, prefix, count, work.Pick, work.Forenames);
+    DrawSurname(db, options.Gender, work.Surname);
+    ComposeNames(db, work.Forenames, count, work.Surname, work);
     if (options.Physical)
         PreparePhysique(db, limits, options.Gender, prefix, work.Physique);
 
@@ -133,19 +223,55 @@ std::optional<std::string> GenerateCharacter(const TNameDatabase& db, const TGen
     std::copy_n(work.Forenames, count, current.Forenames);
     current.Surname = work.Surname;
     current.Gender = static_cast<uint8_t>(options.Gender);
-    current.FullName = work.FullName;
-    current.ShortName = work.Initials;
-    current.FullNameNumerology = work.FullNameNumerology;
+    CommitNames(work, current);
     current.Physique = work.Physique;
 
     // Drawn straight into the record: a skill file that fails leaves the names committed.
-    for (TSkillSlot& skill : current.Skills) {
-        skill.Name = db.PickRandomLine("Skills.dat");
-        skill.Level = static_cast<uint8_t>(Random(100));
+    DrawSkills(db, current);
+    DrawScores(current);
+    return std::nullopt;
+}
+
+std::optional<std::string> RerollPart(const TNameDatabase& db, const TGenerationLimits& limits,
+                                      const TGenerateOptions& options, TCharacterPart part, TCharacter& current)
+{
+    const TGender gender = GenderOf(current);
+    const std::string prefix = GenderPrefix(gender);
+    // Names are drawn into a working copy and committed with the names they make.
+    TWorkingCopy work;
+    std::copy_n(current.Forenames, MaxForenames, work.Forenames);
+    work.Surname = current.Surname;
+    int count = std::clamp<int>(current.ForenameCount, 0, MaxForenames);
+    switch (part) {
+    case TCharacterPart::Forenames:
+        if (auto problem = CultureProblem(db, gender, true, false))
+            return problem;
+        count = std::clamp(options.ForenameCount, 0, MaxForenames);
+        DrawForenames(db, prefix, count, work.Pick, work.Forenames);
+        break;
+    case TCharacterPart::Surname:
+        if (auto problem = CultureProblem(db, gender, false, true))
+            return problem;
+        work.Surname = TNameSlot{};
+        DrawSurname(db, gender, work.Surname);
+        break;
+    case TCharacterPart::Physique:
+        if (auto problem = PhysiqueProblem(limits, gender, options.SettingsName))
+            return problem;
+        PreparePhysique(db, limits, gender, prefix, work.Physique);
+        current.Physique = work.Physique;
+        return std::nullopt;
+    case TCharacterPart::Skills:
+        DrawSkills(db, current);
+        return std::nullopt;
+    case TCharacterPart::Scores:
+        DrawScores(current);
+        return std::nullopt;
     }
-    current.Strength = static_cast<uint8_t>(Random(255));
-    current.Endurance = static_cast<uint8_t>(Random(255));
-    current.Magic = static_cast<uint8_t>(Random(255));
-    current.Health = static_cast<uint8_t>(Random(255));
+    ComposeNames(db, work.Forenames, count, work.Surname, work);
+    current.ForenameCount = static_cast<uint8_t>(count);
+    std::copy_n(work.Forenames, count, current.Forenames);
+    current.Surname = work.Surname;
+    CommitNames(work, current);
     return std::nullopt;
 }

@@ -12,9 +12,14 @@
 #include <stdexcept>
 
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "Batch.h"
 #include "CharacterFolder.h"
+#include "FileNames.h"
 #include "Formats.h"
 #include "ProgramPaths.h"
 #include "Session.h"
@@ -219,7 +224,7 @@ private:
 
 std::string FileName(const QString& name)
 {
-    return QFile::encodeName(name).toStdString();
+    return CoreFileName(name);
 }
 
 // A batch that runs past a second says how far it has got, when someone watches standard error.
@@ -399,6 +404,10 @@ int Run(const QStringList& arguments, TStderrMessages& messages)
 
 int main(int argc, char* argv[])
 {
+#ifdef _WIN32
+    // The output is bytes, the same as on Linux: no "\r\n" for "\n".
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("tessarin-cli");
     QCoreApplication::setApplicationVersion(TESSARIN_VERSION);

@@ -164,10 +164,22 @@ void CheckSurnameLookup(const TNameDatabase& db, const std::vector<std::string>&
     bool matched = false;
     for (const std::string& line : lines) {
         const std::vector<std::string> f = Ref::Fields(line);
-        if (!Ref::SameText(f[0], key))
-            continue;
+        // The field as written, or either side of its first "/".
+        std::string match = f[0];
+        if (!Ref::SameText(f[0], key)) {
+            const size_t slash = f[0].find('/');
+            if (slash == std::string::npos)
+                continue;
+            const std::string male = f[0].substr(0, slash), female = f[0].substr(slash + 1);
+            if (!male.empty() && Ref::SameText(male, key))
+                match = male;
+            else if (!female.empty() && Ref::SameText(female, key))
+                match = female;
+            else
+                continue;
+        }
         matched = true;
-        expected.Name = Ref::Cut(f[0]);
+        expected.Name = Ref::Cut(match);
         expected.Origin = Ref::Cut(f[1]);
         if (f.size() < 3) {
             fails = true;
@@ -239,28 +251,69 @@ std::set<std::string> FirstNamesOf(const std::vector<std::string>& lines)
     return names;
 }
 
+// The form of a surname field a gender bears: "M/F" is M for a man, F for a woman, the first
+// non-empty one for no gender; a field without "/" is the name of all.
+std::string SurnameFormOf(const std::string& field, int gender)
+{
+    const size_t slash = field.find('/');
+    if (slash == std::string::npos)
+        return field;
+    const std::string male = field.substr(0, slash), female = field.substr(slash + 1);
+    return gender == 0 ? male : gender == 1 ? female : male.empty() ? female : male;
+}
+
+// A trait line "text|A-B" (A and B up to three digits, one of them may be left out) fits ages A to
+// B and shows its text; any other line is shown whole for every age.
+struct TRefTrait
+{
+    std::string Text;
+    int Min = 0;
+    int Max = 1000;
+};
+TRefTrait TraitOf(const std::string& line)
+{
+    const size_t bar = line.rfind('|');
+    if (bar == std::string::npos)
+        return {line};
+    const std::string mark = line.substr(bar + 1);
+    const size_t dash = mark.find('-');
+    if (dash == std::string::npos)
+        return {line};
+    const std::string bounds[] = {mark.substr(0, dash), mark.substr(dash + 1)};
+    if (bounds[0].empty() && bounds[1].empty())
+        return {line};
+    for (const std::string& bound : bounds)
+        if (bound.size() > 3 || bound.find_first_not_of("0123456789") != std::string::npos)
+            return {line};
+    return {line.substr(0, bar), bounds[0].empty() ? 0 : std::stoi(bounds[0]),
+            bounds[1].empty() ? 1000 : std::stoi(bounds[1])};
+}
+
 void CheckGo(const std::vector<std::string>& lines, uint32_t seed)
 {
+    // One Go an input: the input's hash picks the gender, the forename count and the physique.
+    const int gender = static_cast<int>(seed % 3);
     bool shortSurname = false;
     std::set<std::string> surnames;
-    std::set<std::string> values25;
+    std::vector<TRefTrait> traits;
     std::set<std::string> values255;
     for (const std::string& line : lines) {
         const std::vector<std::string> f = Ref::Fields(line);
-        shortSurname |= f.size() < 3;
-        surnames.insert(Ref::ProperCase(Ref::Cut(f[0]), true));
-        values25.insert(Ref::Cut(line, 25));
+        const std::string form = SurnameFormOf(Ref::Cut(f[0]), gender);
+        if (!form.empty() || f[0].find('/') == std::string::npos) {
+            shortSurname |= f.size() < 3;
+            surnames.insert(Ref::ProperCase(form, true));
+        }
+        traits.push_back(TraitOf(line));
         values255.insert(Ref::Cut(line));
     }
     const std::set<std::string> firstNames = FirstNamesOf(lines);
-    const bool mayFail = lines.empty() || shortSurname;
+    const bool mayFail = lines.empty() || shortSurname || surnames.empty();
 
     TNoMessages messages;
     const TGenerationLimits limits;
-    // One Go an input: the input's hash picks the gender, the forename count and the physique.
-    const int gender = static_cast<int>(seed % 3);
     const bool physical = (seed >> 8) % 2 == 1;
-    const TGenerateOptions options{GenderOfItem(gender), 1 + static_cast<int>((seed >> 4) % 10), physical};
+    const TGenerateOptions options{GenderOf(gender), 1 + static_cast<int>((seed >> 4) % 10), physical};
     TCharacter record{};
     SetRandomState(seed);
     try {
@@ -288,8 +341,15 @@ void CheckGo(const std::vector<std::string>& lines, uint32_t seed)
         Ref::Expect(values255.count(skill.Name.Str()) == 1 && skill.Level < 100);
     if (physical) {
         const TPhysique& body = record.Physique;
+        // One of the lines that fit the age, or nothing when none does.
+        std::set<std::string> fitting;
+        for (const TRefTrait& trait : traits)
+            if (body.Age >= trait.Min && body.Age <= trait.Max)
+                fitting.insert(Ref::Cut(trait.Text, 25));
+        if (fitting.empty())
+            fitting.insert("");
         for (const auto* trait : {&body.EyeColor, &body.FaceShape, &body.HairColor, &body.Mouth, &body.Nose})
-            Ref::Expect(values25.count(trait->Str()) == 1);
+            Ref::Expect(fitting.count(trait->Str()) == 1);
         const int feet = body.Height.View()[0] - '0';
         Ref::Expect(gender == 0 ? feet >= 5 && feet < 7 : feet >= 4 && feet < 6);
         Ref::Expect(body.Age < 40);

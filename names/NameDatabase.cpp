@@ -35,15 +35,25 @@ std::string_view MeaningLabel(std::string_view meaning)
                           close == std::string_view::npos ? std::string_view::npos : close - open - 1);
 }
 
-// Whether a line passes the origin filter: a surname's origin field, a first name's culture, the
-// label before any ", from": "Italian, from Welsh" is an Italian name.
-bool PassesOriginFilter(std::string_view line, TNameDatabase::TListKind kind, std::string_view filter)
+// A line's culture: a surname's origin field, a first name's label before any ", from":
+// "Italian, from Welsh" is an Italian name.
+std::string_view LineCulture(std::string_view line, TNameDatabase::TListKind kind)
 {
     const TLineFields fields(line);
     if (kind == TNameDatabase::lkSurnames)
-        return ContainsText(fields[1], filter);
+        return fields[1];
     const std::string_view label = MeaningLabel(fields[1]);
-    return ContainsText(label.substr(0, label.find(',')), filter);
+    return label.substr(0, label.find(','));
+}
+
+// Whether a line passes the origin filter (a part of its culture) and the culture filter (its
+// culture), each when set.
+bool PassesFilters(std::string_view line, TNameDatabase::TListKind kind, std::string_view origin,
+                   std::string_view culture)
+{
+    const std::string_view lineCulture = LineCulture(line, kind);
+    return (origin.empty() || ContainsText(lineCulture, origin)) &&
+           (culture.empty() || SameText(lineCulture, culture));
 }
 
 // Calls f(spelling) for each spelling of a name such as Jon-John while f returns true. Empty
@@ -117,26 +127,31 @@ const TNonEmptyLines* TNameDatabase::List(const std::string& fileName) const
     return found->second ? &*found->second : nullptr;
 }
 
-std::optional<TNameDatabase::TDrawLines> TNameDatabase::DrawLines(const std::string& fileName,
-                                                                  TListKind kind) const
+std::optional<TNameDatabase::TDrawLines> TNameDatabase::DrawLines(const std::string& fileName, TListKind kind,
+                                                                  TGender gender) const
 {
     const TNonEmptyLines* lines = List(fileName);
     if (!lines)
         return std::nullopt;
-    if (FOriginFilter.empty() || kind == lkValues)
+    const bool byGender = kind == lkSurnames && (gender == TGender::Male || gender == TGender::Female);
+    const bool byOrigin = (!FOriginFilter.empty() || !FCultureFilter.empty()) && kind != lkValues;
+    if (!byOrigin && !byGender)
         return TDrawLines{lines, FManyDraws ? &lines->Lines() : nullptr};
-    auto [found, added] = FChosenLines.try_emplace(fileName);
+    auto [found, added] =
+        FChosenLines.try_emplace(fileName + (byGender ? "/" + std::to_string(static_cast<int>(gender)) : ""));
     if (added)
         for (const std::string_view line : lines->Lines())
-            if (PassesOriginFilter(line, kind, FOriginFilter))
+            if ((!byOrigin || PassesFilters(line, kind, FOriginFilter, FCultureFilter)) &&
+                (!byGender || !SurnameForm(TLineFields(line)[0], gender).empty()))
                 found->second.push_back(line);
     return TDrawLines{lines, &found->second};
 }
 
 std::optional<TNameDatabase::TDrawLines> TNameDatabase::NameLines(const std::string& fileName, TListKind kind,
+                                                                  TGender gender,
                                                                   const char* missingMessage) const
 {
-    auto lines = DrawLines(fileName, kind);
+    auto lines = DrawLines(fileName, kind, gender);
     if (!lines)
         FMessages.ShowMessage(missingMessage);
     return lines;
@@ -156,15 +171,51 @@ void TNameDatabase::SetOriginFilter(std::string text)
     FChosenLines.clear();
 }
 
+void TNameDatabase::SetCultureFilter(std::string culture)
+{
+    FCultureFilter = std::move(culture);
+    FChosenLines.clear();
+}
+
+std::vector<TNameDatabase::TCultureCount> TNameDatabase::Cultures() const
+{
+    struct TFile
+    {
+        const char* Name;
+        TListKind Kind;
+        size_t TCultureCount::*Count;
+    };
+    static const TFile Files[] = {{"Male_Names.dat", lkFirstNames, &TCultureCount::Male},
+                                  {"Female_Names.dat", lkFirstNames, &TCultureCount::Female},
+                                  {"Names.dat", lkFirstNames, &TCultureCount::Any},
+                                  {"LastNames.dat", lkSurnames, &TCultureCount::Surnames}};
+    std::vector<TCultureCount> cultures;
+    const auto find = [&](std::string_view culture) -> TCultureCount& {
+        for (TCultureCount& known : cultures)
+            if (SameText(known.Culture, culture))
+                return known;
+        return cultures.emplace_back(TCultureCount{std::string(culture)});
+    };
+    for (const TFile& file : Files)
+        if (const TNonEmptyLines* lines = List(file.Name))
+            for (const std::string_view line : lines->Lines())
+                if (const std::string_view culture = LineCulture(line, file.Kind); !culture.empty())
+                    ++(find(culture).*file.Count);
+    std::sort(cultures.begin(), cultures.end(), [](const TCultureCount& a, const TCultureCount& b) {
+        return UpperCase(a.Culture) < UpperCase(b.Culture);
+    });
+    return cultures;
+}
+
 std::optional<size_t> TNameDatabase::FirstNameLineCount(const std::string& genderPrefix) const
 {
     const auto lines = DrawLines(genderPrefix + "Names.dat", lkFirstNames);
     return lines ? std::optional(lines->Count()) : std::nullopt;
 }
 
-std::optional<size_t> TNameDatabase::SurnameLineCount() const
+std::optional<size_t> TNameDatabase::SurnameLineCount(TGender gender) const
 {
-    const auto lines = DrawLines("LastNames.dat", lkSurnames);
+    const auto lines = DrawLines("LastNames.dat", lkSurnames, gender);
     return lines ? std::optional(lines->Count()) : std::nullopt;
 }
 
@@ -188,20 +239,20 @@ std::optional<size_t> TNameDatabase::DistinctFirstNames(const std::string& gende
     return names.size();
 }
 
-std::optional<size_t> TNameDatabase::DistinctSurnames() const
+std::optional<size_t> TNameDatabase::DistinctSurnames(TGender gender) const
 {
-    const auto lines = DrawLines("LastNames.dat", lkSurnames);
+    const auto lines = DrawLines("LastNames.dat", lkSurnames, gender);
     if (!lines)
         return std::nullopt;
     std::set<std::string, std::less<>> names;
     for (size_t k = 0; k < lines->Count(); ++k)
-        names.insert(ProperCaseLower(Kept(TLineFields(lines->Line(k))[0])));
+        names.insert(ProperCaseLower(std::string(SurnameForm(Kept(TLineFields(lines->Line(k))[0]), gender))));
     return names.size();
 }
 
 void TNameDatabase::PickFirstName(const std::string& genderPrefix, TNameEntry& entry) const
 {
-    const auto lines = NameLines(genderPrefix + "Names.dat", lkFirstNames, FirstNameError);
+    const auto lines = NameLines(genderPrefix + "Names.dat", lkFirstNames, TGender::None, FirstNameError);
     if (!lines)
         return;
     const TLineFields fields(DrawLine(*lines));
@@ -246,19 +297,19 @@ void TNameDatabase::FindFirstName(std::string_view name, const std::string& gend
     });
 }
 
-void TNameDatabase::PickSurname(TNameEntry& entry) const
+void TNameDatabase::PickSurname(TNameEntry& entry, TGender gender) const
 {
     // Every surname pick starts the random source afresh, from the clock or, in a batch, from the
     // seed and the character's place. Kept because every character drawn so far depends on it:
     // the golden pages and each seeded batch give the same characters only with this reseed.
     Randomize();
-    const auto lines = NameLines("LastNames.dat", lkSurnames, SurnameError);
+    const auto lines = NameLines("LastNames.dat", lkSurnames, gender, SurnameError);
     if (!lines)
         return;
     const TLineFields fields(DrawLine(*lines));
     // A surname without "|" gives two fields: Name and Origin are written before reading the
     // meaning fails.
-    entry.Name = Kept(fields[0]);
+    entry.Name = SurnameForm(Kept(fields[0]), gender);
     entry.Origin = Kept(fields[1]);
     entry.Meaning = Kept(fields[2]);
 }
@@ -274,9 +325,20 @@ void TNameDatabase::FindSurname(std::string_view name, TNameEntry& entry) const
         if (line.empty())
             return true;
         const TLineFields fields(line);
-        if (SameText(fields[0], name)) {
+        std::string_view match;
+        bool found = SameText(fields[0], name);
+        if (found)
+            match = fields[0];
+        else
+            ForEachSurnameForm(fields[0], [&](std::string_view form) {
+                if (!found && SameText(form, name)) {
+                    found = true;
+                    match = form;
+                }
+            });
+        if (found) {
             // A line without an origin: Name and Origin are written before reading the meaning fails.
-            entry.Name = Kept(fields[0]);
+            entry.Name = Kept(match);
             entry.Origin = Kept(fields[1]);
             entry.Meaning = Kept(fields[2]);
         }
@@ -292,6 +354,19 @@ std::string TNameDatabase::PickRandomLine(const std::string& fileName) const
     // A draw past the end (an empty file) gives an empty text.
     const auto index = static_cast<size_t>(Random(static_cast<int32_t>(lines->Count())));
     return index < lines->Count() ? std::string(lines->Line(index)) : std::string();
+}
+
+std::string TNameDatabase::PickTraitForAge(const std::string& fileName, int age) const
+{
+    const auto lines = DrawLines(fileName, lkValues);
+    if (!lines)
+        return {};
+    std::vector<std::string_view> fitting;
+    for (size_t k = 0; k < lines->Count(); ++k)
+        if (const TTraitLine trait = ReadTraitLine(lines->Line(k)); trait.Fits(age))
+            fitting.push_back(trait.Text);
+    const auto index = static_cast<size_t>(Random(static_cast<int32_t>(fitting.size())));
+    return index < fitting.size() ? std::string(fitting[index]) : std::string();
 }
 
 const TNumerologyTable* TNameDatabase::NumerologyTable() const

@@ -7,6 +7,7 @@
 
 #include "ListText.h"
 #include "Messages.h"
+#include "NameForms.h"
 #include "Numerology.h"
 #include "Utf8.h"
 
@@ -66,11 +67,16 @@ public:
     // A missing file leaves entry as it was.
     void PickFirstName(const std::string& genderPrefix, TNameEntry& entry) const;
     void FindFirstName(std::string_view name, const std::string& genderPrefix, TNameEntry& entry) const;
-    void PickSurname(TNameEntry& entry) const;
+    // Draws among the surnames a character of the gender bears, and gives the form it bears.
+    void PickSurname(TNameEntry& entry, TGender gender = TGender::None) const;
+    // Either form of a surname finds it, and gives the form looked up.
     void FindSurname(std::string_view name, TNameEntry& entry) const;
     // A line of a value file of the folder, or an empty text when the file is missing or has no
     // such line.
     std::string PickRandomLine(const std::string& fileName) const;
+    // The text of a trait line that fits the age, drawn among those that do; an empty text when
+    // the file is missing or no line fits.
+    std::string PickTraitForAge(const std::string& fileName, int age) const;
     // The reading of text; "ERROR" is shown and an empty text returned when the table is missing.
     std::string GetNumerology(std::string_view text) const;
     // Whether the folder has its numerology table, said without a message.
@@ -87,13 +93,28 @@ public:
     // label in parentheses ("old ruler (Germanic)"), contain text, ASCII case ignored. Empty text
     // draws from every line.
     void SetOriginFilter(std::string text);
+    // From now on the pickers draw only names of this culture, ASCII case ignored: a surname whose
+    // origin is it, a first name whose label's culture ("Italian" of "(Italian, from Welsh)") is
+    // it. Both filters may be set; empty draws from every culture.
+    void SetCultureFilter(std::string culture);
+    const std::string& CultureFilter() const { return FCultureFilter; }
     // What the pickers can give, for checks before many draws: the lines they draw among, and the
     // different names (every spelling of a first name; surnames as they are shown). Nothing when
     // the file is missing.
     std::optional<size_t> FirstNameLineCount(const std::string& genderPrefix) const;
-    std::optional<size_t> SurnameLineCount() const;
+    std::optional<size_t> SurnameLineCount(TGender gender = TGender::None) const;
     std::optional<size_t> DistinctFirstNames(const std::string& genderPrefix) const;
-    std::optional<size_t> DistinctSurnames() const;
+    std::optional<size_t> DistinctSurnames(TGender gender = TGender::None) const;
+
+    // The cultures the name files label their entries with, by name (ASCII case ignored), each
+    // with its number of entries in each file. Missing files count nothing.
+    struct TCultureCount
+    {
+        std::string Culture;
+        size_t Male = 0, Female = 0, Any = 0, Surnames = 0;
+        bool operator==(const TCultureCount&) const = default;
+    };
+    std::vector<TCultureCount> Cultures() const;
 
     // What a list file holds, for the origin filter.
     enum TListKind
@@ -117,14 +138,17 @@ private:
         size_t Count() const { return Chosen ? Chosen->size() : All->Count(); }
         std::string_view Line(size_t index) const { return Chosen ? (*Chosen)[index] : All->Line(index); }
     };
-    std::optional<TDrawLines> DrawLines(const std::string& fileName, TListKind kind) const;
-    std::optional<TDrawLines> NameLines(const std::string& fileName, TListKind kind,
+    // gender chooses among surnames only.
+    std::optional<TDrawLines> DrawLines(const std::string& fileName, TListKind kind,
+                                        TGender gender = TGender::None) const;
+    std::optional<TDrawLines> NameLines(const std::string& fileName, TListKind kind, TGender gender,
                                         const char* missingMessage) const;
     const TNonEmptyLines* NameList(const std::string& fileName, const char* missingMessage) const;
 
     std::string FDataDir;
     IMessages& FMessages;
     std::string FOriginFilter;
+    std::string FCultureFilter;
     bool FManyDraws = false;
     mutable std::map<std::string, std::optional<TNonEmptyLines>, std::less<>> FLists;
     mutable std::map<std::string, std::vector<std::string_view>, std::less<>> FChosenLines;

@@ -292,7 +292,9 @@ std::optional<TFormat> FormatNamed(std::string_view name)
     return std::nullopt;
 }
 
-TCharacterRenderer::TCharacterRenderer(TFormat format, TSheetOptions sheet) : FFormat(format), FSheet(sheet) {}
+TCharacterRenderer::TCharacterRenderer(TFormat format, TSheetOptions sheet) : FFormat(format), FSheet(sheet)
+{
+}
 
 void TCharacterRenderer::Begin(std::string& out) const
 {

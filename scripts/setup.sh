@@ -13,6 +13,8 @@ TESSARIN_PACKAGES=(
     desktop-file-utils appstream # the install tests: the desktop entry's and AppStream validators,
     shared-mime-info xdg-utils   # and the character file's type as desktops see it
     libfile-mimeinfo-perl libglib2.0-bin
+    dpkg-dev file lintian        # the Debian package: its dependencies found, and the package test
+    poppler-utils                # the PDF tests read back what was written
 )
 
 tessarin_install() {

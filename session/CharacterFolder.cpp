@@ -2,6 +2,7 @@
 #include "ByteText.h"
 #include "CharacterFile.h"
 #include "Errors.h"
+#include "FileNames.h"
 #include "ProgramPaths.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@
 namespace {
 QString Native(const std::string& path)
 {
-    return QFile::decodeName(path.c_str());
+    return QtFileName(path);
 }
 
 bool IsNameByte(unsigned char c)
@@ -50,7 +51,7 @@ TCharacterFolder::TCharacterFolder(std::string dir)
     for (int attempt = 0; attempt < 100 && FStaging.empty(); ++attempt) {
         const QString staging = stem + QString::number(attempt) + ".partial";
         if (QDir().mkdir(staging))
-            FStaging = QFile::encodeName(staging).toStdString() + "/";
+            FStaging = CoreFileName(staging) + "/";
     }
     if (FStaging.empty())
         throw EFCreateError(FDir, "No staging folder can be made in it.");

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "CharacterSheet.h"
+#include "FileNames.h"
 #include "Files.h"
 #include "Fixture.h"
 #include "HtmlView.h"
@@ -25,12 +26,12 @@
 namespace {
 QString Native(const std::string& path)
 {
-    return QFile::decodeName(path.c_str());
+    return QtFileName(path);
 }
 
 std::string Bytes(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return CoreFileName(path);
 }
 
 QString ConfigFolder()

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "CharacterSheet.h"
+#include "FileNames.h"
 #include "Files.h"
 #include "Fixture.h"
 #include "HtmlView.h"
@@ -39,7 +40,7 @@ std::string RecordBytes(const TCharacter& record)
 
 std::string FileName(const QString& name)
 {
-    return QFile::encodeName(name).toStdString();
+    return CoreFileName(name);
 }
 } // namespace
 
@@ -69,7 +70,7 @@ private slots:
     void init()
     {
         TSettingsSandbox::Clear();
-        QFile::remove(QFile::decodeName(PageFile().c_str()));
+        QFile::remove(QtFileName(PageFile()));
         FDb = std::make_unique<TFixtureDir>();
         WriteOneLineDatabase(*FDb);
         SetRandomizeSource([] { return 1234u; });
@@ -83,8 +84,8 @@ private slots:
         FWindow.reset();
         FUi = nullptr;
         SetRandomizeSource({});
-        QFile::remove(QFile::decodeName(PageFile().c_str()));
-        QDir().rmdir(QFile::decodeName(PageFile().c_str()));
+        QFile::remove(QtFileName(PageFile()));
+        QDir().rmdir(QtFileName(PageFile()));
     }
 
     void goShowsTheSheetThroughThePageFile_data()
@@ -140,7 +141,7 @@ private slots:
     void heightLimitsThatAdmitNoHeightChangeNothing()
     {
         const std::string settings = SettingsFileFor(ProgramFilePath());
-        QFile ini(QFile::decodeName(settings.c_str()));
+        QFile ini(QtFileName(settings));
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("[Options]\nMaleLowHeight=7\n");
         ini.close();
@@ -166,8 +167,8 @@ private slots:
     {
         Window().btnGoClick();
         const QString before = ViewText();
-        QVERIFY(QFile::remove(QFile::decodeName(PageFile().c_str())));
-        QVERIFY(QDir().mkdir(QFile::decodeName(PageFile().c_str())));
+        QVERIFY(QFile::remove(QtFileName(PageFile())));
+        QVERIFY(QDir().mkdir(QtFileName(PageFile())));
         FDb->Write("Male_Names.dat", "Paul|small\n");
         Window().btnGoClick();
         QCOMPARE(FUi->ErrorsShown.size(), size_t(1));
@@ -276,7 +277,7 @@ private slots:
             out.Write("bad.tschar", content);
         Window().btnGoClick();
         const std::string before = RecordBytes(Window().Session().CurrentCharacter());
-        QFile::remove(QFile::decodeName(PageFile().c_str()));
+        QFile::remove(QtFileName(PageFile()));
         FUi->AnswerFile(QString::fromStdString(out.Path("bad.tschar")));
         Window().LoadChar1Click();
         QCOMPARE(RecordBytes(Window().Session().CurrentCharacter()), before);

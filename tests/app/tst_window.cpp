@@ -19,6 +19,7 @@
 
 #include "Button.h"
 #include "Errors.h"
+#include "FileNames.h"
 #include "FormStorage.h"
 #include "HtmlView.h"
 #include "ProgramPaths.h"
@@ -851,7 +852,7 @@ private slots:
 
     void closeDeletesThePageFile()
     {
-        const QString pageFile = QFile::decodeName(PageFileFor(ProgramFilePath()).c_str());
+        const QString pageFile = QtFileName(PageFileFor(ProgramFilePath()));
         {
             QFile file(pageFile);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -869,7 +870,7 @@ private slots:
     {
         TfrmTessarin& w = *F.Window;
         QVERIFY(ShowActive(w));
-        QVERIFY(!QFile::exists(QFile::decodeName(PageFileFor(ProgramFilePath()).c_str())));
+        QVERIFY(!QFile::exists(QtFileName(PageFileFor(ProgramFilePath()))));
         QVERIFY(w.close());
         QVERIFY(!w.isVisible());
     }

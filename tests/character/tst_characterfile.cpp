@@ -13,6 +13,7 @@
 
 #include "CharacterFile.h"
 #include "Errors.h"
+#include "FileNames.h"
 #include "Fixture.h"
 #include "RecordingMessages.h"
 
@@ -105,10 +106,7 @@ public:
     TTinyDisk& operator=(const TTinyDisk&) = delete;
 
     bool Mounted() const { return FMounted; }
-    std::string Path(const std::string& name) const
-    {
-        return QFile::encodeName(FDir.path()).toStdString() + "/" + name;
-    }
+    std::string Path(const std::string& name) const { return CoreFileName(FDir.path()) + "/" + name; }
 
 private:
     QTemporaryDir FDir;
@@ -239,12 +237,12 @@ private slots:
         TFixtureDir dir;
         std::string path = dir.Path("locked.tschar");
         if (folder) {
-            QVERIFY(QDir().mkdir(QFile::decodeName(path.c_str())));
+            QVERIFY(QDir().mkdir(QtFileName(path)));
         } else {
             if (RunningAsRoot())
                 QSKIP("permissions do not stop root from reading");
             dir.Write("locked.tschar", FileOf(SampleCharacter()));
-            QVERIFY(QFile::setPermissions(QFile::decodeName(path.c_str()), {}));
+            QVERIFY(QFile::setPermissions(QtFileName(path), {}));
         }
         TCharacter record = Untouched();
         TRecordingMessages messages;
@@ -272,14 +270,13 @@ private slots:
         std::string path = dir.Path("missing/hero.tschar");
         if (readOnly) {
             path = dir.Write("hero.tschar", old);
-            QVERIFY(QFile::setPermissions(QFile::decodeName(path.c_str()),
+            QVERIFY(QFile::setPermissions(QtFileName(path),
                                           QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         }
         QVERIFY_THROWS_EXCEPTION(EFCreateError, SaveCharacter(SampleCharacter(), path));
         QVERIFY(ReadAll(path) == (readOnly ? old : ""s));
-        QCOMPARE(
-            QDir(QFile::decodeName(dir.Dir().c_str())).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-            readOnly ? QStringList{"hero.tschar"} : QStringList());
+        QCOMPARE(QDir(QtFileName(dir.Dir())).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 readOnly ? QStringList{"hero.tschar"} : QStringList());
     }
 
     void fullDiskSaveKeepsTheOldFile()
@@ -291,12 +288,12 @@ private slots:
         const std::string path = disk.Path("hero.tschar");
         const std::string old = FileOf(TCharacter{});
         {
-            QFile file(QFile::decodeName(path.c_str()));
+            QFile file(QtFileName(path));
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(old.data(), qint64(old.size())), qint64(old.size()));
         }
         // Fill what is left, page by page.
-        QFile filler(QFile::decodeName(disk.Path("filler").c_str()));
+        QFile filler(QtFileName(disk.Path("filler")));
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const std::string page(4096, 'f');
         while (filler.write(page.data(), qint64(page.size())) == qint64(page.size())) {

@@ -3,22 +3,31 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <climits>
 #include <cstring>
+#include <algorithm>
+#include <cstddef>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "CharacterSheet.h"
 #include "CommandMessages.h"
 #include "Errors.h"
+#include "FileNames.h"
+#include "Files.h"
 #include "Fixture.h"
 #include "Generator.h"
 #include "Numerology.h"
 #include "PageOutput.h"
 #include "Random.h"
 #include "RecordingMessages.h"
+#include "uStrTools.h"
 
 using namespace std::string_literals;
 
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(std::vector<std::string>)
 
 namespace {
 constexpr uint32_t GoldenState = 1234567;
@@ -78,7 +87,7 @@ TCharacter Go(const std::string& dataDir, IMessages& messages, const TGenerateOp
 std::string MakeUnreadable(const TFixtureDir& dir, const std::string& name)
 {
     const std::string path = dir.Write(name, "Archery\r\n");
-    const QString native = QFile::decodeName(path.c_str());
+    const QString native = QtFileName(path);
     QFile::setPermissions(native, {});
     if (!QFile(native).open(QIODevice::ReadOnly))
         return path;
@@ -123,7 +132,7 @@ private slots:
         QFETCH(bool, physical);
         QFETCH(std::string, golden);
         TRecordingMessages messages;
-        const TCharacter record = Go(SourceFixture("db"), messages, {GenderOfItem(gender), count, physical});
+        const TCharacter record = Go(SourceFixture("db"), messages, {GenderOf(gender), count, physical});
         QCOMPARE(Shown(messages), QStringList());
         TFixtureDir out;
         WritePageFile(out.Path("page.html"), BuildCharacterSheet(record, nmAllNames, physical));
@@ -168,7 +177,7 @@ private slots:
         TRecordingMessages messages;
         TCharacter record{};
         for (clock = 0; clock < 400; ++clock) {
-            record = Go(SourceFixture("range"), messages, {GenderOfItem(gender), 2, true}, record, limits);
+            record = Go(SourceFixture("range"), messages, {GenderOf(gender), 2, true}, record, limits);
             ages.insert(record.Physique.Age);
             const auto match = heightForm.match(QString::fromStdString(record.Physique.Height.Str()));
             QVERIFY2(match.hasMatch(), record.Physique.Height.Str().c_str());
@@ -436,20 +445,19 @@ private slots:
         limits.MaleTopHeight = static_cast<uint8_t>(maleTop);
         limits.FemaleLowHeight = static_cast<uint8_t>(femaleLow);
         limits.FemaleTopHeight = static_cast<uint8_t>(femaleTop);
-        QCOMPARE(HeightLimitsProblem(limits, GenderOfItem(gender), "tessarin.ini").value_or(""), problem);
+        QCOMPARE(HeightLimitsProblem(limits, GenderOf(gender), "tessarin.ini").value_or(""), problem);
 
         // Go refuses such limits before changing anything, and ignores them without physique.
         TRecordingMessages messages;
         const TNameDatabase db(SourceFixture("db"), messages);
         TCharacter record = Earlier();
         const uint32_t state = RandomState();
-        QCOMPARE(GenerateCharacter(db, limits, {GenderOfItem(gender), 1, true}, record).value_or(""),
-                 problem);
+        QCOMPARE(GenerateCharacter(db, limits, {GenderOf(gender), 1, true}, record).value_or(""), problem);
         if (problem.empty())
             return;
         QVERIFY(Bytes(record) == Bytes(Earlier()));
         QCOMPARE(RandomState(), state);
-        QVERIFY(!GenerateCharacter(db, limits, {GenderOfItem(gender), 1, false}, record));
+        QVERIFY(!GenerateCharacter(db, limits, {GenderOf(gender), 1, false}, record));
         QCOMPARE(record.ForenameCount, uint8_t(1));
     }
 
@@ -490,6 +498,329 @@ private slots:
             ReadGenerationLimits(dir.Write("tessarin.ini", "[Options]\n" + options));
         QCOMPARE(HeightLimitsProblem(read, TGender::Male, "tessarin.ini").value_or(""),
                  "The height limits in tessarin.ini admit no height: " + limits + " in section [Options].");
+    }
+
+    // Ages run from LowAge to AgeRange - 1; LowAge 0 draws as before. Limits that admit no age give
+    // a message and change nothing, with physique only.
+    void ageLimits_data()
+    {
+        QTest::addColumn<std::string>("options");
+        QTest::addColumn<int>("lowest");
+        QTest::addColumn<int>("highest");
+        QTest::addColumn<std::string>("problem");
+        QTest::newRow("default") << ""s << 0 << 39 << ""s;
+        QTest::newRow("low bound") << "LowAge=16\nAgeRange=20\n"s << 16 << 19 << ""s;
+        QTest::newRow("one age") << "LowAge=19\nAgeRange=20\n"s << 19 << 19 << ""s;
+        QTest::newRow("range 0 gives 0") << "AgeRange=0\n"s << 0 << 0 << ""s;
+        QTest::newRow("low equals range")
+            << "LowAge=20\nAgeRange=20\n"s << 0 << 0
+            << "The age limits in tessarin.ini admit no age: LowAge (20) must be below AgeRange (20) in section [Options]."s;
+        QTest::newRow("low above range, as written")
+            << "LowAge=-1\n"s << 0 << 0
+            << "The age limits in tessarin.ini admit no age: LowAge (255 in use; \"-1\" in the file) must be below AgeRange (40) in section [Options]."s;
+    }
+    void ageLimits()
+    {
+        QFETCH(std::string, options);
+        QFETCH(int, lowest);
+        QFETCH(int, highest);
+        QFETCH(std::string, problem);
+        TFixtureDir dir;
+        const TGenerationLimits limits = ReadGenerationLimits(dir.Write("tessarin.ini", "[Options]\n" + options));
+        QCOMPARE(AgeLimitsProblem(limits, "tessarin.ini").value_or(""), problem);
+        TRecordingMessages messages;
+        const TNameDatabase db(SourceFixture("db"), messages);
+        if (!problem.empty()) {
+            TCharacter record = Earlier();
+            QCOMPARE(GenerateCharacter(db, limits, {TGender::Male, 1, true}, record).value_or(""), problem);
+            QVERIFY(Bytes(record) == Bytes(Earlier()));
+            QVERIFY(!GenerateCharacter(db, limits, {TGender::Male, 1, false}, record));
+            return;
+        }
+        std::set<int> ages;
+        for (uint32_t k = 0; k < 400; ++k) {
+            // Every draw after the surname's follows from the clock.
+            SetRandomizeSource([k] { return k; });
+            TCharacter record;
+            QVERIFY(!GenerateCharacter(db, limits, {GenderOf(int(k % 3)), 1, true}, record));
+            ages.insert(record.Physique.Age);
+        }
+        QCOMPARE(*ages.begin(), lowest);
+        QCOMPARE(*ages.rbegin(), highest);
+        QCOMPARE(int(ages.size()), highest - lowest + 1);
+    }
+
+    // Over many characters: a trait is always one that fits the age, shown without its mark, and
+    // every trait that fits some age is drawn.
+    void traitsFitTheAge()
+    {
+        TFixtureCopy dir("db");
+        const std::string traits = "plain one\nplain two\ngreying|35-\nwhite|60-\nchubby|-10\nstubbled|16-50\n";
+        for (const char* file : {"Male_EyeColor.dat", "Female_HairColor.dat", "Nose.dat"})
+            dir.Write(file, traits);
+        TGenerationLimits limits;
+        limits.AgeRange = 100;
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        const std::map<std::string, std::pair<int, int>> ages = {
+            {"plain one", {0, 255}}, {"plain two", {0, 255}}, {"greying", {35, 255}},
+            {"white", {60, 255}},    {"chubby", {0, 10}},     {"stubbled", {16, 50}}};
+        std::set<std::string> seen;
+        for (uint32_t k = 0; k < 3000; ++k) {
+            SetRandomizeSource([k] { return k; });
+            TCharacter record;
+            const int gender = int(k % 3);
+            QVERIFY(!GenerateCharacter(db, limits, {GenderOf(gender), 1, true}, record));
+            const TShortString<25>& trait = gender == 0   ? record.Physique.EyeColor
+                                            : gender == 1 ? record.Physique.HairColor
+                                                          : record.Physique.Nose;
+            const auto found = ages.find(trait.Str());
+            QVERIFY2(found != ages.end(), trait.Str().c_str());
+            const int age = record.Physique.Age;
+            QVERIFY2(age >= found->second.first && age <= found->second.second,
+                     qPrintable(QString("%1 at %2").arg(QString::fromStdString(trait.Str())).arg(age)));
+            seen.insert(trait.Str());
+        }
+        QCOMPARE(seen.size(), ages.size());
+        QVERIFY(messages.Shown.empty());
+    }
+
+    // No line fits the age: the trait is left empty rather than shown against the age.
+    void traitWithNoFittingLineIsEmpty()
+    {
+        TFixtureCopy dir("db");
+        dir.Write("Male_Mouth.dat", "toothless|60-\n");
+        TRecordingMessages messages;
+        const TCharacter record = Go(dir.Dir(), messages, {TGender::Male, 1, true});
+        QVERIFY(record.Physique.Age < 40);
+        QCOMPARE(record.Physique.Mouth.Str(), ""s);
+    }
+
+    // A surname is drawn among those the gender bears and in its form; no gender may draw any,
+    // in the first form written.
+    void surnamesFollowTheGender_data()
+    {
+        QTest::addColumn<int>("gender");
+        QTest::addColumn<std::vector<std::string>>("expected");
+        QTest::newRow("male") << 0 << std::vector<std::string>{"Singh", "Smirnov", "Smith"};
+        QTest::newRow("female") << 1 << std::vector<std::string>{"Kaur", "Smirnova", "Smith"};
+        QTest::newRow("no gender") << 2 << std::vector<std::string>{"Kaur", "Singh", "Smirnov", "Smith"};
+    }
+    void surnamesFollowTheGender()
+    {
+        QFETCH(int, gender);
+        QFETCH(std::vector<std::string>, expected);
+        TFixtureCopy dir("db");
+        dir.Write("LastNames.dat", "Smirnov/Smirnova|Russian|quiet\nSingh/|Indian|lion\n/Kaur|Indian|princess\n"
+                                   "Smith|English|smith\n");
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        std::set<std::string> drawn;
+        for (uint32_t clock = 1; clock <= 300; ++clock) {
+            SetRandomizeSource([clock] { return clock; });
+            TCharacter record;
+            QVERIFY(!GenerateCharacter(db, TGenerationLimits{}, {GenderOf(gender), 1, false}, record));
+            drawn.insert(record.Surname.Name.Str());
+            // The readings are of the form drawn.
+            QCOMPARE(record.Surname.Numerology.Str(), db.GetNumerology(record.Surname.Name.View()));
+            QVERIFY(record.FullName.Str().ends_with(" " + record.Surname.Name.Str()));
+        }
+        QCOMPARE(std::vector<std::string>(drawn.begin(), drawn.end()), expected);
+    }
+
+    // The shipped lists: over many characters of each gender, a surname form borne by the other
+    // gender alone never comes, and no trait comes at an age its mark leaves out.
+    void shippedDatabaseFitsTheCharacter()
+    {
+        const std::string dataDir = TESSARIN_SOURCE_DB "/";
+        // The forms only the other gender bears, by gender.
+        std::set<std::string> notFor[2];
+        for (const std::string& line : LinesOf(ReadAll(dataDir + "LastNames.dat"))) {
+            const std::string field = line.substr(0, line.find('|'));
+            const std::string male(SurnameForm(field, TGender::Male)),
+                female(SurnameForm(field, TGender::Female));
+            if (male != female) {
+                notFor[1].insert(ProperCaseLower(male));
+                notFor[0].insert(ProperCaseLower(female));
+            }
+        }
+        notFor[0].erase("");
+        notFor[1].erase("");
+        // The ages of each marked trait, as the record shows it, by gender and trait.
+        const char* const traitFiles[] = {"EyeColor.dat", "FaceShape.dat", "HairColor.dat", "Mouth.dat", "Nose.dat"};
+        std::map<std::string, std::pair<int, int>> marks[3][5];
+        for (int gender = 0; gender < 3; ++gender)
+            for (int k = 0; k < 5; ++k)
+                for (const std::string& line :
+                     LinesOf(ReadAll(dataDir + GenderPrefix(GenderOf(gender)) + traitFiles[k]))) {
+                    const TTraitLine read = ReadTraitLine(line);
+                    if (read.MinAge > 0 || read.MaxAge < INT_MAX)
+                        marks[gender][k][std::string(read.Text.substr(0, 25))] = {read.MinAge, read.MaxAge};
+                }
+        TGenerationLimits limits;
+        limits.AgeRange = 100;
+        TRecordingMessages messages;
+        const TNameDatabase db(dataDir, messages);
+        for (uint32_t k = 0; k < 3000; ++k) {
+            SetRandomizeSource([k] { return k; });
+            const int gender = int(k % 3);
+            TCharacter record;
+            QVERIFY(!GenerateCharacter(db, limits, {GenderOf(gender), 1, true}, record));
+            if (gender < 2)
+                QVERIFY2(!notFor[gender].count(record.Surname.Name.Str()),
+                         (record.Surname.Name.Str() + " for gender " + std::to_string(gender)).c_str());
+            const TPhysique& body = record.Physique;
+            const TShortString<25>* traits[] = {&body.EyeColor, &body.FaceShape, &body.HairColor, &body.Mouth,
+                                                &body.Nose};
+            for (int k = 0; k < 5; ++k) {
+                const TShortString<25>* trait = traits[k];
+                const auto mark = marks[gender][k].find(trait->Str());
+                QVERIFY2(mark == marks[gender][k].end() ||
+                             (body.Age >= mark->second.first && body.Age <= mark->second.second),
+                         (trait->Str() + " at " + std::to_string(body.Age)).c_str());
+            }
+        }
+        QVERIFY(messages.Shown.empty());
+    }
+
+    // A re-roll draws its part again and leaves every other byte of the record as it was; new
+    // names bring their readings and a new full name, short name and full name reading.
+    void rerollChangesOnlyItsPart_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("gender");
+        QTest::newRow("forenames, male") << int(TCharacterPart::Forenames) << 0;
+        QTest::newRow("forenames, no gender") << int(TCharacterPart::Forenames) << 2;
+        QTest::newRow("surname, female") << int(TCharacterPart::Surname) << 1;
+        QTest::newRow("physique, female") << int(TCharacterPart::Physique) << 1;
+        QTest::newRow("skills") << int(TCharacterPart::Skills) << 0;
+        QTest::newRow("scores") << int(TCharacterPart::Scores) << 2;
+    }
+    void rerollChangesOnlyItsPart()
+    {
+        QFETCH(int, part);
+        QFETCH(int, gender);
+        struct TRange
+        {
+            size_t Begin, End;
+        };
+        // The bytes of each part, and those of the names made from the first names and surname.
+        const TRange forenames{0, offsetof(TCharacter, Surname)};
+        const TRange surname{offsetof(TCharacter, Surname), offsetof(TCharacter, FullName)};
+        const TRange composed{offsetof(TCharacter, FullName), offsetof(TCharacter, Gender)};
+        const TRange ranges[] = {forenames,
+                                 surname,
+                                 {offsetof(TCharacter, Physique), offsetof(TCharacter, Strength)},
+                                 {offsetof(TCharacter, Skills), offsetof(TCharacter, Physique)},
+                                 {offsetof(TCharacter, Strength), sizeof(TCharacter)}};
+        std::vector<TRange> mayChange{ranges[part]};
+        if (part <= int(TCharacterPart::Surname))
+            mayChange.push_back(composed);
+
+        TRecordingMessages messages;
+        const TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
+        const TGenerateOptions options{GenderOf(gender), 3, true};
+        for (uint32_t k = 1; k <= 20; ++k) {
+            SetRandomizeSource([k] { return k; });
+            TCharacter before;
+            QVERIFY(!GenerateCharacter(db, TGenerationLimits{}, options, before));
+            TCharacter after = before;
+            SetRandomizeSource([k] { return k + 1000; });
+            QVERIFY(!RerollPart(db, TGenerationLimits{}, options, TCharacterPart(part), after));
+            const std::string a = Bytes(before), b = Bytes(after);
+            bool changed = false;
+            for (size_t at = 0; at < a.size(); ++at) {
+                const bool inPart = std::any_of(mayChange.begin(), mayChange.end(),
+                                                [at](const TRange& r) { return at >= r.Begin && at < r.End; });
+                QVERIFY2(inPart || a[at] == b[at], qPrintable(QString("byte %1 changed").arg(at)));
+                changed |= at >= ranges[part].Begin && at < ranges[part].End && a[at] != b[at];
+            }
+            QVERIFY(changed);
+            // The names and their readings agree.
+            std::string fullName;
+            for (int n = 0; n < after.ForenameCount; ++n) {
+                const TNameSlot& slot = after.Forenames[n];
+                QCOMPARE(slot.Numerology.Str(), db.GetNumerology(slot.Name.View()));
+                fullName += slot.Name.Str() + " ";
+            }
+            QCOMPARE(after.FullName.Str(), fullName + after.Surname.Name.Str());
+            QCOMPARE(after.FullNameNumerology.Str(), db.GetNumerology(after.FullName.View()));
+            QCOMPARE(after.Surname.Numerology.Str(), db.GetNumerology(after.Surname.Name.View()));
+        }
+        QVERIFY(messages.Shown.empty());
+    }
+
+    // A re-roll that cannot be drawn says why and changes nothing.
+    void rerollRefusesWhatGoRefuses()
+    {
+        TRecordingMessages messages;
+        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
+        TCharacter record = Earlier();
+        record.Gender = 2;
+        TGenerationLimits limits;
+        limits.MaleLowHeight = 9;
+        limits.FemaleLowHeight = 9;
+        QVERIFY(RerollPart(db, limits, {TGender::None, 1, true}, TCharacterPart::Physique, record));
+        db.SetCultureFilter("Anglo-Saxon");
+        QCOMPARE(
+            RerollPart(db, limits, {TGender::None, 1, true}, TCharacterPart::Forenames, record).value_or(""),
+            "No first name in \"" TESSARIN_SOURCE_DB "/Names.dat\" is of the culture \"Anglo-Saxon\"."s);
+        QVERIFY(Bytes(record) == Bytes([] {
+                    TCharacter earlier = Earlier();
+                    earlier.Gender = 2;
+                    return earlier;
+                }()));
+    }
+
+    // With a culture chosen every first name and surname is of it, whatever the case it is named
+    // in; a culture without family names gives none; a gender it has no names for is told so.
+    void cultureChoosesTheNames_data()
+    {
+        QTest::addColumn<std::string>("culture");
+        QTest::addColumn<int>("gender");
+        QTest::addColumn<std::string>("problem");
+        QTest::newRow("Japanese, male") << "Japanese"s << 0 << ""s;
+        QTest::newRow("korean, female") << "korean"s << 1 << ""s;
+        QTest::newRow("Yoruba, no gender") << "Yoruba"s << 2 << ""s;
+        QTest::newRow("Egyptian: no surnames") << "Egyptian"s << 1 << ""s;
+        QTest::newRow("Anglo-Saxon has no names for no gender")
+            << "Anglo-Saxon"s << 2
+            << "No first name in \"" TESSARIN_SOURCE_DB "/Names.dat\" is of the culture \"Anglo-Saxon\"."s;
+        QTest::newRow("no such culture")
+            << "Atlantean"s << 0
+            << "No first name in \"" TESSARIN_SOURCE_DB "/Male_Names.dat\" is of the culture \"Atlantean\"."s;
+    }
+    void cultureChoosesTheNames()
+    {
+        QFETCH(std::string, culture);
+        QFETCH(int, gender);
+        QFETCH(std::string, problem);
+        TRecordingMessages messages;
+        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
+        db.SetCultureFilter(culture);
+        const auto culturesOf = [&](const std::string& meaning) {
+            const size_t open = meaning.rfind('(');
+            return meaning.substr(open + 1, meaning.find_first_of(",)", open) - open - 1);
+        };
+        for (uint32_t k = 0; k < 1000; ++k) {
+            SetRandomizeSource([k] { return k; });
+            TCharacter record = Earlier();
+            const auto result =
+                GenerateCharacter(db, TGenerationLimits{}, {GenderOf(gender), 2, false}, record);
+            QCOMPARE(result.value_or(""), problem);
+            if (!problem.empty()) {
+                QVERIFY(Bytes(record) == Bytes(Earlier()));
+                return;
+            }
+            for (int n = 0; n < record.ForenameCount; ++n)
+                QVERIFY2(SameText(culturesOf(record.Forenames[n].Meaning.Str()), culture),
+                         record.Forenames[n].Meaning.Str().c_str());
+            if (culture == "Egyptian")
+                QCOMPARE(record.Surname.Name.Str(), ""s);
+            else
+                QVERIFY2(SameText(record.Surname.Origin.Str(), culture), record.Surname.Origin.Str().c_str());
+        }
+        QVERIFY(messages.Shown.empty());
     }
 
     void settingsNameInTheMessage()

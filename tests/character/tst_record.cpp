@@ -88,10 +88,10 @@ private slots:
         QCOMPARE(GenderPrefix(TGender::Female), "Female_"s);
         QCOMPARE(GenderPrefix(TGender::None), ""s);
         // The window's item: none chosen, or one it does not have, is no gender.
-        QCOMPARE(GenderOfItem(0), TGender::Male);
-        QCOMPARE(GenderOfItem(1), TGender::Female);
-        QCOMPARE(GenderOfItem(-1), TGender::None);
-        QCOMPARE(GenderOfItem(2), TGender::None);
+        QCOMPARE(GenderOf(0), TGender::Male);
+        QCOMPARE(GenderOf(1), TGender::Female);
+        QCOMPARE(GenderOf(-1), TGender::None);
+        QCOMPARE(GenderOf(2), TGender::None);
         QCOMPARE(static_cast<uint8_t>(TGender::None), uint8_t(255));
     }
 };

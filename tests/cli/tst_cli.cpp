@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,6 +10,7 @@
 #include <set>
 
 #include "CharacterFile.h"
+#include "FileNames.h"
 #include "Fixture.h"
 #include "RecordingMessages.h"
 
@@ -40,10 +43,14 @@ class TestCli : public QObject
 
     std::unique_ptr<TFixtureDir> FDb;
 
-    TRun Run(QStringList arguments) const
+    TRun Run(const QStringList& arguments) const
     {
-        arguments << "--db" << QString::fromStdString(FDb->Dir()) << "--ini"
-                  << QString::fromStdString(FDb->Path("none.ini"));
+        return RunOn(QString::fromStdString(FDb->Dir()), arguments);
+    }
+
+    TRun RunOn(const QString& db, QStringList arguments) const
+    {
+        arguments << "--db" << db << "--ini" << QString::fromStdString(FDb->Path("none.ini"));
         QProcess process;
         process.start(TESSARIN_CLI, arguments);
         if (!process.waitForFinished(60000))
@@ -278,7 +285,7 @@ private slots:
         for (int i = 0; i < files.size(); ++i) {
             TCharacter record{};
             TRecordingMessages messages;
-            const std::string path = QFile::encodeName(dir + "/" + files[i]).toStdString();
+            const std::string path = CoreFileName(dir + "/" + files[i]);
             QCOMPARE(LoadCharacter(record, path, messages), TLoadResult::Loaded);
             const QString fullName = characters[i].toObject()["fullName"].toString();
             QCOMPARE(QString::fromStdString(record.FullName.Str()), fullName);
@@ -306,6 +313,46 @@ private slots:
         const QJsonArray shown = QJsonDocument::fromJson(run.Out).array();
         QCOMPARE(shown.size(), 2);
         QVERIFY(saved[1].contains(shown[1].toObject()["fullName"].toString().replace(' ', '-')));
+    }
+
+    // A seed gives the same bytes on every system the program is built for (the Windows build's
+    // tests run under Wine): the expected files were written by the Linux build. The database
+    // mixes CR LF, CR and LF line ends and Windows-1252 and UTF-8 lists. After a deliberate change
+    // of the draws, copy the .actual file a failure leaves in the test's folder over the old one.
+    void seedGivesTheSameBytesOnEverySystem_data()
+    {
+        QTest::addColumn<QString>("gender");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("male, text") << "male"
+                                    << "text"
+                                    << "generate.txt";
+        QTest::newRow("female, json") << "female"
+                                      << "json"
+                                      << "generate.json";
+        QTest::newRow("any, markdown") << "any"
+                                       << "markdown"
+                                       << "generate.md";
+        QTest::newRow("female, html: the window's sheets") << "female"
+                                                           << "html"
+                                                           << "generate.html";
+    }
+    void seedGivesTheSameBytesOnEverySystem()
+    {
+        QFETCH(QString, gender);
+        QFETCH(QString, format);
+        QFETCH(QString, expected);
+        const TRun run = RunOn(TESSARIN_TEST_DATA "/seed",
+                               {"generate", "--count", "12", "--gender", gender, "--forenames", "3",
+                                "--physical", "--numerology", "all", "--seed", "2026", "--format", format});
+        QCOMPARE(run.Status, 0);
+        QFile golden(TESSARIN_TEST_DATA "/golden/seed/" + expected);
+        QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(golden.fileName()));
+        if (run.Out != golden.readAll()) {
+            QFile actual(expected + ".actual");
+            QVERIFY(actual.open(QIODevice::WriteOnly) && actual.write(run.Out) == run.Out.size());
+            QFAIL(qPrintable("the output differs; it is in " + QFileInfo(actual).absoluteFilePath()));
+        }
     }
 
     void lookupOfAnUnknownNameFails()

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "FileNames.h"
 #include "TestTable.h"
 #include "TextLines.h"
 
@@ -13,7 +14,7 @@ TFixtureDir::TFixtureDir()
 
 std::string TFixtureDir::Dir() const
 {
-    return QFile::encodeName(FDir.path()).toStdString() + "/";
+    return CoreFileName(FDir.path()) + "/";
 }
 
 std::string TFixtureDir::Path(const std::string& name) const
@@ -24,7 +25,7 @@ std::string TFixtureDir::Path(const std::string& name) const
 std::string TFixtureDir::Write(const std::string& name, const std::string& bytes) const
 {
     const std::string path = Path(name);
-    QFile file(QFile::decodeName(path.c_str()));
+    QFile file(QtFileName(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
         throw std::runtime_error("cannot write fixture " + path);
@@ -33,12 +34,12 @@ std::string TFixtureDir::Write(const std::string& name, const std::string& bytes
 
 void TFixtureDir::Remove(const std::string& name) const
 {
-    QFile::remove(QFile::decodeName(Path(name).c_str()));
+    QFile::remove(QtFileName(Path(name)));
 }
 
 std::string ReadAll(const std::string& path)
 {
-    QFile file(QFile::decodeName(path.c_str()));
+    QFile file(QtFileName(path));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll().toStdString();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "Errors.h"
 #include "Files.h"
@@ -366,6 +367,14 @@ private slots:
         QTest::newRow("NUL ends the text") << "Jones|Welsh|W\0\nSmith|English|M"s
                                            << "smith"s
                                            << "Old/Old/Old"s;
+        const std::string forms = "Smirnov/Smirnova|Russian|quiet\nSingh/|Indian|lion\n/Kaur|Indian|princess\n"s;
+        QTest::newRow("male form of a pair") << forms << "SMIRNOV"s << "Smirnov/Russian/quiet"s;
+        QTest::newRow("female form of a pair") << forms << "smirnova"s << "Smirnova/Russian/quiet"s;
+        QTest::newRow("name only men bear") << forms << "singh"s << "Singh/Indian/lion"s;
+        QTest::newRow("name only women bear") << forms << "Kaur"s << "Kaur/Indian/princess"s;
+        QTest::newRow("the field as written") << forms << "smirnov/smirnova"s
+                                              << "Smirnov/Smirnova/Russian/quiet"s;
+        QTest::newRow("no form is empty") << forms << ""s << "Old/Old/Old"s;
         QTest::newRow("case of ASCII letters only") << "\xC9mile|French|x"s
                                                     << "\xE9MILE"s
                                                     << "Old/Old/Old"s;
@@ -383,6 +392,119 @@ private slots:
         db.FindSurname(key, slot);
         QCOMPARE(Show(slot), expected);
         QVERIFY(messages.Shown.empty());
+    }
+
+    // Over every draw a state can give: each gender draws only the surnames it bears, every one of
+    // them, in its own form; no gender takes the first form written.
+    void surnamePickFollowsTheGender_data()
+    {
+        QTest::addColumn<int>("gender");
+        QTest::addColumn<TLines>("expected");
+        QTest::newRow("male") << 0 << TLines{"Singh", "Smirnov", "Smith"};
+        QTest::newRow("female") << 1 << TLines{"Kaur", "Smirnova", "Smith"};
+        QTest::newRow("none") << 255 << TLines{"Kaur", "Singh", "Smirnov", "Smith"};
+        QTest::newRow("none as -1") << -1 << TLines{"Kaur", "Singh", "Smirnov", "Smith"};
+    }
+    void surnamePickFollowsTheGender()
+    {
+        QFETCH(int, gender);
+        QFETCH(TLines, expected);
+        const TFixtureDir dir;
+        dir.Write("LastNames.dat", "Smirnov/Smirnova|Russian|quiet\nSingh/|Indian|lion\n/Kaur|Indian|princess\n"
+                                   "Smith|English|smith\n");
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        std::set<std::string> drawn;
+        for (uint32_t clock = 1; clock <= 200; ++clock) {
+            SetRandomizeSource([clock] { return clock; });
+            TNameEntry slot;
+            db.PickSurname(slot, GenderOf(gender));
+            drawn.insert(slot.Name);
+        }
+        QCOMPARE(TLines(drawn.begin(), drawn.end()), expected);
+        QCOMPARE(db.SurnameLineCount(GenderOf(gender)), std::optional<size_t>(expected.size()));
+        QCOMPARE(db.DistinctSurnames(GenderOf(gender)), std::optional<size_t>(expected.size()));
+    }
+
+    // The culture filter takes a first name's culture (the label before ", from") and a
+    // surname's origin, whole, case ignored; the origin filter still takes a part of either.
+    void cultureFilter_data()
+    {
+        QTest::addColumn<std::string>("culture");
+        QTest::addColumn<std::string>("origin");
+        QTest::addColumn<TLines>("first");
+        QTest::addColumn<TLines>("surnames");
+        QTest::newRow("culture") << "welsh"s << ""s << TLines{"Dafydd", "Rhys"} << TLines{"Jones"};
+        QTest::newRow("another") << "Italian"s << ""s << TLines{"Gallo"} << TLines{"Rossi"};
+        QTest::newRow("both filters") << "Welsh"s << "wel"s << TLines{"Dafydd", "Rhys"} << TLines{"Jones"};
+        QTest::newRow("filters that exclude each other") << "Welsh"s << "ital"s << TLines{} << TLines{};
+        QTest::newRow("no part of a culture") << "Wel"s << ""s << TLines{} << TLines{};
+        QTest::newRow("none") << ""s << ""s << TLines{"Dafydd", "Gallo", "Rhys"} << TLines{"Jones", "Jonesy", "Rossi"};
+    }
+    void cultureFilter()
+    {
+        QFETCH(std::string, culture);
+        QFETCH(std::string, origin);
+        QFETCH(TLines, first);
+        QFETCH(TLines, surnames);
+        const TFixtureDir dir;
+        dir.Write("Male_Names.dat", "Dafydd|beloved (Welsh, from Hebrew)\nGallo|rooster (Italian, from Welsh)\n"
+                                    "Rhys|ardour (Welsh)\n");
+        dir.Write("LastNames.dat", "Jones|Welsh|son of John\nRossi|Italian|red\nJonesy|Welshish|x\n");
+        TRecordingMessages messages;
+        TNameDatabase db(dir.Dir(), messages);
+        db.SetCultureFilter(culture);
+        db.SetOriginFilter(origin);
+        QCOMPARE(db.FirstNameLineCount("Male_"), std::optional<size_t>(first.size()));
+        QCOMPARE(db.SurnameLineCount(), std::optional<size_t>(surnames.size()));
+        if (first.empty())
+            return;
+        std::set<std::string> drawnFirst, drawnSurnames;
+        for (uint32_t state = 1; state <= 100; ++state) {
+            SetRandomState(state);
+            SetRandomizeSource([state] { return state; });
+            TNameEntry slot;
+            db.PickFirstName("Male_", slot);
+            drawnFirst.insert(slot.Name);
+            db.PickSurname(slot);
+            drawnSurnames.insert(slot.Name);
+        }
+        QCOMPARE(TLines(drawnFirst.begin(), drawnFirst.end()), first);
+        QCOMPARE(TLines(drawnSurnames.begin(), drawnSurnames.end()), surnames);
+    }
+
+    // Each culture once, by name whatever its case, with its entries in every name file; lines
+    // without a culture are none.
+    void culturesAreCounted()
+    {
+        const TFixtureDir dir;
+        dir.Write("Male_Names.dat", "Dafydd|beloved (Welsh, from Hebrew)\nRhys|ardour (welsh)\nX|no label\n");
+        dir.Write("Female_Names.dat", "Gwen|white (Welsh)\nSofia|wisdom (Italian, from Greek)\n");
+        dir.Write("LastNames.dat", "Jones|Welsh|son of John\nRossi|Italian|red\nAbe|Japanese|x\n");
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        using TCount = TNameDatabase::TCultureCount;
+        const std::vector<TCount> expected{{"Italian", 0, 1, 0, 1}, {"Japanese", 0, 0, 0, 1}, {"Welsh", 2, 1, 0, 1}};
+        QVERIFY(db.Cultures() == expected);
+        QVERIFY(messages.Shown.empty());
+    }
+
+    // A file without forms draws for a gender exactly as it always drew.
+    void surnameWithoutFormsDrawsAsBefore()
+    {
+        const TFixtureDir dir;
+        dir.Write("LastNames.dat", "Smith|English|a\nJones|Welsh|b\nBrown|English|c\n");
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        for (uint32_t clock = 1; clock <= 50; ++clock) {
+            SetRandomizeSource([clock] { return clock; });
+            TNameEntry any, male, female;
+            db.PickSurname(any);
+            db.PickSurname(male, TGender::Male);
+            db.PickSurname(female, TGender::Female);
+            QCOMPARE(male, any);
+            QCOMPARE(female, any);
+        }
     }
 
     void tooShortLinesFail_data()

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <map>
@@ -8,6 +9,7 @@
 #include "Files.h"
 #include "Fixture.h"
 #include "NameDatabase.h"
+#include "NameForms.h"
 #include "Numerology.h"
 #include "ProfileIni.h"
 #include "RecordingMessages.h"
@@ -43,14 +45,6 @@ enum TColumn
 };
 
 using TCultureCounts = std::map<std::string, std::array<int, ColumnCount>>;
-
-// ASCII letters upper-cased: spellings that differ only in case are one spelling.
-std::string UpperCased(std::string text)
-{
-    for (char& c : text)
-        c = UpCaseChar(c);
-    return text;
-}
 
 std::string Where(const std::string& file, size_t index)
 {
@@ -167,13 +161,13 @@ private slots:
                 QVERIFY2(count >= 0, (culture + ": a count that is not a number").c_str());
     }
 
-    void cultureTableHasTwentyDeepCultures()
+    void cultureTableHasFortyDeepCultures()
     {
         int deep = 0;
         for (const auto& [culture, counts] : FCultures)
             if (counts[MaleColumn] >= 30 && counts[FemaleColumn] >= 30 && counts[SurnameColumn] >= 30)
                 ++deep;
-        QVERIFY2(deep >= 20, qPrintable(QString("%1 cultures with 30 male, female and surnames").arg(deep)));
+        QVERIFY2(deep >= 40, qPrintable(QString("%1 cultures with 30 male, female and surnames").arg(deep)));
     }
 
     void listFiles_data()
@@ -184,12 +178,12 @@ private slots:
         QTest::addColumn<int>("minimum");
         QTest::addColumn<int>("maximum");
         QTest::newRow("Male_Names.dat")
-            << "Male_Names.dat"s << int(FirstNames) << int(MaleColumn) << 1200 << INT_MAX;
+            << "Male_Names.dat"s << int(FirstNames) << int(MaleColumn) << 3000 << INT_MAX;
         QTest::newRow("Female_Names.dat")
-            << "Female_Names.dat"s << int(FirstNames) << int(FemaleColumn) << 1200 << INT_MAX;
-        QTest::newRow("Names.dat") << "Names.dat"s << int(FirstNames) << int(AnyColumn) << 400 << INT_MAX;
+            << "Female_Names.dat"s << int(FirstNames) << int(FemaleColumn) << 3000 << INT_MAX;
+        QTest::newRow("Names.dat") << "Names.dat"s << int(FirstNames) << int(AnyColumn) << 700 << INT_MAX;
         QTest::newRow("LastNames.dat")
-            << "LastNames.dat"s << int(Surnames) << int(SurnameColumn) << 2000 << INT_MAX;
+            << "LastNames.dat"s << int(Surnames) << int(SurnameColumn) << 4000 << INT_MAX;
         for (const char* prefix : {"Male_", "Female_", ""})
             for (const char* trait :
                  {"EyeColor.dat", "FaceShape.dat", "HairColor.dat", "Mouth.dat", "Nose.dat"})
@@ -213,6 +207,7 @@ private slots:
 
         std::set<std::string> seen;
         std::map<std::string, int> labels;
+        std::vector<TTraitLine> traits;
         TStringList fields;
         for (size_t i = 0; i < lines.size(); ++i) {
             const std::string& line = lines[i];
@@ -229,18 +224,32 @@ private slots:
                 for (const std::string& field : fields.Items())
                     QVERIFY2(!field.empty() && field.size() <= 255,
                              (where + ": empty or long field").c_str());
-                QVERIFY2(IsPlainName(fields[0]), (where + ": a name of more than plain letters").c_str());
                 const std::string culture = format == FirstNames ? FirstNameCulture(fields[1]) : fields[1];
                 QVERIFY2(FCultures.count(culture),
                          (where + ": culture \"" + culture + "\" is not in the README's table").c_str());
                 ++labels[culture];
-                names = format == FirstNames ? Pieces(fields[0], '-') : std::vector{fields[0]};
+                if (format == FirstNames) {
+                    names = Pieces(fields[0], '-');
+                    break;
+                }
+                // MALE/FEMALE, MALE/ or /FEMALE: one slash at most, and a form on one side of it.
+                const std::vector<std::string> forms = Pieces(fields[0], '/');
+                QVERIFY2(forms.size() <= 2 && !(forms.size() == 2 && forms[0].empty() && forms[1].empty()),
+                         (where + ": a surname is NAME, MALE/FEMALE, MALE/ or /FEMALE").c_str());
+                ForEachSurnameForm(fields[0], [&](std::string_view form) { names.emplace_back(form); });
                 break;
             }
-            case Traits:
-                QVERIFY2(line.size() <= 25, (where + " is longer than 25 bytes").c_str());
-                names = {line};
+            case Traits: {
+                // A bar only as an age mark, whose text the sheet shows.
+                const TTraitLine trait = ReadTraitLine(line);
+                QVERIFY2(trait.Text.find('|') == std::string_view::npos, (where + ": a bar that is no age mark").c_str());
+                QVERIFY2(!trait.Text.empty() && trait.Text.size() <= 25,
+                         (where + ": a trait of 1 to 25 bytes").c_str());
+                QVERIFY2(trait.MinAge <= trait.MaxAge, (where + ": an age mark no age fits").c_str());
+                traits.push_back(trait);
+                names = {std::string(trait.Text)};
                 break;
+            }
             case Skills:
                 QVERIFY2(line.size() <= 255, (where + " is too long").c_str());
                 names = {line};
@@ -248,9 +257,18 @@ private slots:
             }
             for (const std::string& name : names) {
                 QVERIFY2(!name.empty(), (where + ": empty variant").c_str());
-                QVERIFY2(seen.insert(UpperCased(name)).second, (where + ": duplicate " + name).c_str());
+                if (format == FirstNames || format == Surnames)
+                    QVERIFY2(IsPlainName(name), (where + ": a name of more than plain letters").c_str());
+                QVERIFY2(seen.insert(UpperCase(name)).second, (where + ": duplicate " + name).c_str());
             }
         }
+        // Whatever the settings make the age, each trait file has a choice for it.
+        if (format == Traits)
+            for (int age = 0; age <= 120; ++age) {
+                const auto fitting = std::count_if(traits.begin(), traits.end(),
+                                                   [age](const TTraitLine& trait) { return trait.Fits(age); });
+                QVERIFY2(fitting >= 15, qPrintable(QString("%1 traits fit age %2").arg(fitting).arg(age)));
+            }
         if (column == NoColumn)
             return;
         for (const auto& [culture, counts] : FCultures) {

@@ -8,6 +8,7 @@
 #include <sys/mount.h>
 
 #include "Errors.h"
+#include "FileNames.h"
 #include "Fixture.h"
 #include "PageOutput.h"
 
@@ -19,7 +20,7 @@ Q_DECLARE_METATYPE(TPage)
 namespace {
 QString Native(const std::string& path)
 {
-    return QFile::decodeName(path.c_str());
+    return QtFileName(path);
 }
 
 void MakeReadOnly(const std::string& path)
@@ -216,7 +217,7 @@ private slots:
         const TTinyDisk disk(mountPoint.path());
         if (!disk.Mounted())
             QSKIP("mounting a tmpfs is not allowed here");
-        const std::string target = QFile::encodeName(mountPoint.filePath("page.html")).toStdString();
+        const std::string target = CoreFileName(mountPoint.filePath("page.html"));
         {
             QFile old(Native(target));
             QVERIFY(old.open(QIODevice::WriteOnly));

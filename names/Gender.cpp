@@ -1,8 +1,8 @@
-#include "Character.h"
+#include "Gender.h"
 
-TGender GenderOfItem(int itemIndex)
+TGender GenderOf(int index)
 {
-    switch (itemIndex) {
+    switch (index) {
     case 0:
         return TGender::Male;
     case 1:

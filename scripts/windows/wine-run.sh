@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs a program of the Windows build under Wine; CTest's emulator for the cross build:
+#   wine-run.sh QT_PREFIX BUILD_DIR PROGRAM.exe [ARGUMENTS...]
+# The build's own Wine prefix (made on first use), no Wine debug output, and the Qt and MinGW
+# DLLs on the program's PATH.
+set -euo pipefail
+qt="$1"
+build="$2"
+shift 2
+
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+export WINEPREFIX="${TESSARIN_WINEPREFIX:-$build/wineprefix}"
+export WINEDEBUG=-all
+# No offers to install Mono or Gecko: nothing here needs them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
+export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+export QT_PLUGIN_PATH="$(windows_path "$qt/plugins")"
+
+# Tests start in parallel: the first makes the prefix, the others wait for it.
+if [ ! -f "$WINEPREFIX/.tessarin-ready" ]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    (
+        flock 9
+        if [ ! -f "$WINEPREFIX/.tessarin-ready" ]; then
+            wineboot --init >/dev/null 2>&1
+            wineserver --wait
+            touch "$WINEPREFIX/.tessarin-ready"
+        fi
+    ) 9>"$WINEPREFIX.lock"
+fi
+exec wine "$@"
