@@ -19,24 +19,11 @@
 
 #include "ByteText.h"
 #include "Files.h"
+#include "PageDocument.h"
 #include "PageOutput.h"
 #include "TableText.h"
 
 namespace {
-// The page fonts of the classic system, mapped to metric-compatible free fonts.
-void InsertPageFontSubstitutions()
-{
-    QFont::insertSubstitution("Times New Roman", "Liberation Serif");
-    QFont::insertSubstitution("Courier New", "Liberation Mono");
-    QFont::insertSubstitution("Lucida Handwriting Italic", "Z003");
-}
-
-// The renderer ignores align on a table row; the cells take it from here instead. Cells stand in
-// the middle of their rows, as in a browser.
-constexpr char DefaultStyleSheet[] = R"(td {vertical-align:middle}
-tr[align="center"] td {text-align:center}
-pre, tt, code {font-family:"Courier New"})";
-
 QString Count(qsizetype n)
 {
     return QLocale(QLocale::English).toString(qlonglong(n));
@@ -45,14 +32,12 @@ QString Count(qsizetype n)
 
 THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent)
 {
-    InsertPageFontSubstitutions();
+    // Laid out as a page on paper is: the same fonts, style rules and word breaks.
+    SetUpPageDocument(*document());
     setFrameShape(QFrame::NoFrame);
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setTabChangesFocus(true);
-    // As a browser: a word is broken only when it alone is wider than the page. Qt's default
-    // would also break words to squeeze a table's columns.
-    setWordWrapMode(QTextOption::WordWrap);
     // A scroll bar that comes and goes makes a long page be laid out twice.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette p = palette();
@@ -60,8 +45,7 @@ THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent)
     p.setColor(QPalette::Text, Qt::black);
     setPalette(p);
     // The document takes the widget's font whenever that changes, so the page font is the widget's.
-    setFont(QFont("Times New Roman", 12));
-    document()->setDefaultStyleSheet(DefaultStyleSheet);
+    setFont(PageFont());
 
     FBar = new QWidget(this);
     FBar->setObjectName("parts");

@@ -1,6 +1,6 @@
 // The profile-INI reader and the settings value parser against the reference: every section and
 // key the text holds reads the same, every value parses to the same number, and the settings file
-// gives the five limits as their low 8 bits, with the text as written kept for the messages.
+// gives the six limits as their low 8 bits, with the text as written kept for the messages.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,8 +12,8 @@
 
 namespace {
 const char* const LimitKeys[] = {"AgeRange", "FemaleTopHeight", "MaleTopHeight", "FemaleLowHeight",
-                                 "MaleLowHeight"};
-const uint8_t Defaults[] = {40, 6, 7, 4, 5};
+                                 "MaleLowHeight", "LowAge"};
+const uint8_t Defaults[] = {40, 6, 7, 4, 5, 0};
 
 std::string FlipCase(std::string text)
 {
@@ -52,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     folder.Write("tessarin.ini", text);
     const TGenerationLimits limits = ReadGenerationLimits(folder.Path("tessarin.ini"));
     const uint8_t read[] = {limits.AgeRange, limits.FemaleTopHeight, limits.MaleTopHeight,
-                            limits.FemaleLowHeight, limits.MaleLowHeight};
+                            limits.FemaleLowHeight, limits.MaleLowHeight, limits.LowAge};
     const std::optional<std::string>* written[] = {&limits.AgeRangeText, &limits.FemaleTopHeightText,
                                                    &limits.MaleTopHeightText, &limits.FemaleLowHeightText,
-                                                   &limits.MaleLowHeightText};
-    for (int k = 0; k < 5; ++k) {
+                                                   &limits.MaleLowHeightText, &limits.LowAgeText};
+    for (int k = 0; k < 6; ++k) {
         const std::optional<std::string> value = reference.Value("Options", LimitKeys[k]);
         const std::optional<int32_t> number = value ? Ref::Integer(*value) : std::nullopt;
         Ref::Expect(read[k] ==
