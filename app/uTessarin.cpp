@@ -376,8 +376,13 @@ bool TfrmTessarin::eventFilter(QObject* watched, QEvent* e)
 void TfrmTessarin::btnGoClick()
 {
     RunCommand([this] {
-        Show(FSession.Go(
-            {rdoGender->ItemIndex(), seForenames->Value(), chkPhy->isChecked(), rdoNum->ItemIndex()}));
+        const TSheetOptions sheet = SheetOptions();
+        const TGoResult result =
+            FSession.Go({GenderOf(rdoGender->ItemIndex()), seForenames->Value(), chkPhy->isChecked()});
+        if (result.Message)
+            Messages().ShowMessage(*result.Message);
+        else
+            ShowCharacter(result.Character, sheet);
     });
 }
 
@@ -427,7 +432,7 @@ void TfrmTessarin::Numerology1Click()
     RunCommand([this] {
         const QString text = FModalUi->InputBox(ApplicationTitle, "Numerology Lookup");
         if (!text.isEmpty())
-            Show(FSession.NumerologyLookup(text.toStdString()));
+            ShowThroughPageFile(BuildNumerologyPage(FSession.NumerologyLookup(text.toStdString())));
     });
 }
 
@@ -435,8 +440,10 @@ void TfrmTessarin::FemaleFirstNameLookup1Click()
 {
     RunCommand([this] {
         const QString text = FModalUi->InputBox("Enter Name", "Enter Name");
-        if (!text.isEmpty())
-            Show(FSession.SurnameLookup(text.toStdString()));
+        if (text.isEmpty())
+            return;
+        if (const auto found = FSession.SurnameLookup(text.toStdString()))
+            wb->LoadFromLines(BuildNameLookupPage(*found, true), {});
     });
 }
 
@@ -444,10 +451,12 @@ void TfrmTessarin::FirstNameLookup1Click()
 {
     RunCommand([this] {
         // The gender is read as the command starts, before the question.
-        const int gender = rdoGender->ItemIndex();
+        const TGender gender = GenderOf(rdoGender->ItemIndex());
         const QString text = FModalUi->InputBox("Enter Name", "Enter Name");
-        if (!text.isEmpty())
-            Show(FSession.FirstNameLookup(text.toStdString(), gender));
+        if (text.isEmpty())
+            return;
+        if (const auto found = FSession.FirstNameLookup(text.toStdString(), gender))
+            wb->LoadFromLines(BuildNameLookupPage(*found, false), {});
     });
 }
 
@@ -455,7 +464,7 @@ void TfrmTessarin::LoadChar1Click()
 {
     RunCommand([this] {
         if (FModalUi->Execute(dlgOpenChar))
-            Show(FSession.LoadCharacter(FileName(dlgOpenChar.FileName), SheetOptions()));
+            LoadCharacter(FileName(dlgOpenChar.FileName));
     });
 }
 
@@ -474,7 +483,7 @@ void TfrmTessarin::sysStorageRestorePlacement()
             return;
         FFirstRestore = false;
         if (!FStartupFile.isEmpty())
-            Show(FSession.LoadCharacter(FileName(FStartupFile), SheetOptions()));
+            LoadCharacter(FileName(FStartupFile));
     });
 }
 
@@ -485,22 +494,25 @@ TSheetOptions TfrmTessarin::SheetOptions() const
 
 void TfrmTessarin::BrowseList(TBrowseList list)
 {
-    RunCommand([this, list] { Show(FSession.Browse(list)); });
+    RunCommand([this, list] {
+        if (const auto browse = FSession.Browse(list))
+            wb->LoadFromLines(BuildBrowsePage(list, browse->Rows), {});
+    });
 }
 
-void TfrmTessarin::Show(TShow show)
+void TfrmTessarin::LoadCharacter(const std::string& path)
 {
-    switch (show.Kind) {
-    case TShow::skNothing:
-        break;
-    case TShow::skPage:
-        wb->LoadFromLines(std::move(show.Page), {});
-        break;
-    case TShow::skPageFile:
-        wb->LoadFromFile(FSession.PageFile());
-        break;
-    case TShow::skMessage:
-        Messages().ShowMessage(show.Message);
-        break;
-    }
+    // A missing or refused file shows the unchanged character again.
+    ShowCharacter(FSession.LoadCharacter(path).Character, SheetOptions());
+}
+
+void TfrmTessarin::ShowCharacter(const TCharacter& character, const TSheetOptions& sheet)
+{
+    ShowThroughPageFile(BuildCharacterSheet(character, sheet));
+}
+
+void TfrmTessarin::ShowThroughPageFile(const TPage& page)
+{
+    FSession.WritePageFile(page);
+    wb->LoadFromFile(FSession.PageFile());
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "CharacterSheet.h"
 #include "ModalUi.h"
 #include "Session.h"
 
@@ -116,8 +117,11 @@ private:
     void ShowError(const std::string& message);
     TSheetOptions SheetOptions() const;
     void BrowseList(TBrowseList list);
-    // Hands a command's result to the view or the message box.
-    void Show(TShow show);
+    void LoadCharacter(const std::string& path);
+    // The sheet and the numerology page are shown from the page file, which Save As copies; the
+    // browse and lookup pages are handed to the view as lines.
+    void ShowCharacter(const TCharacter& character, const TSheetOptions& sheet);
+    void ShowThroughPageFile(const TPage& page);
 
     // The fixed-text messages reach the user in the modal UI's message box.
     class TBoxMessages : public IMessages

@@ -1,11 +1,14 @@
 #include "Session.h"
-#include "CharacterSheet.h"
 #include "Files.h"
 #include "Generator.h"
-#include "LookupPages.h"
 #include "PageOutput.h"
 #include "ProgramPaths.h"
 #include "Random.h"
+
+namespace {
+// The window program's name: the command-line program beside it shares its settings file.
+constexpr char WindowProgramName[] = "tessarin";
+} // namespace
 
 TSessionSetup SetupForProgram(const std::string& programPath, const std::string& cacheDir)
 {
@@ -15,6 +18,18 @@ TSessionSetup SetupForProgram(const std::string& programPath, const std::string&
         setup.PageFile = CachedPageFileFor(programPath, cacheDir);
         setup.PageFolderIsOwn = true;
     }
+    return setup;
+}
+
+TSessionSetup SetupForCommandLine(const std::string& programPath, const std::optional<std::string>& dataDir,
+                                  const std::optional<std::string>& settingsFile)
+{
+    TSessionSetup setup = SetupForProgram(ProgramFolder(programPath) + WindowProgramName, {});
+    setup.PageFile.clear();
+    if (dataDir)
+        setup.DataDir = WithTrailingSeparator(*dataDir);
+    if (settingsFile)
+        setup.SettingsFile = *settingsFile;
     return setup;
 }
 
@@ -51,58 +66,70 @@ std::string TSession::SettingsName() const
 TNameDatabase& TSession::Database()
 {
     if (!FDatabase)
-        FDatabase.emplace(FDataDir, FMessages);
+        FDatabase = std::make_shared<TNameDatabase>(FDataDir, FMessages);
     return *FDatabase;
 }
 
-TShow TSession::Go(const TGoOptions& options)
+std::optional<std::string> TSession::NumerologyTableProblem() const
 {
-    const TGenerateOptions generate{options.GenderIndex, options.ForenameCount, options.Physical,
-                                    SettingsName()};
+    if (!FDatabase || FDatabase->NumerologyReadError().empty())
+        return std::nullopt;
+    return FDatabase->NumerologyReadError();
+}
+
+TGoResult TSession::Go(const TGoOptions& options)
+{
+    const TGenerateOptions generate{options.Gender, options.ForenameCount, options.Physical, SettingsName()};
     if (auto problem = GenerateCharacter(Database(), FLimits, generate, FCurrentCharacter))
-        return {TShow::skMessage, {}, std::move(*problem)};
-    return ShowCharacter({options.NumerologyMode, options.Physical});
+        return {std::move(problem), FCurrentCharacter};
+    return {std::nullopt, FCurrentCharacter};
 }
 
-TShow TSession::ShowCharacter(const TSheetOptions& sheet)
+std::optional<TBrowseResult> TSession::Browse(TBrowseList list)
 {
-    return ShowThroughPageFile(BuildCharacterSheet(FCurrentCharacter, sheet.NumerologyMode, sheet.Physical));
+    auto rows = BrowseRows(list, Database());
+    if (!rows)
+        return std::nullopt;
+    return TBrowseResult{list, std::move(*rows), FDatabase};
 }
 
-TShow TSession::Browse(TBrowseList list)
+std::optional<TNameLookup> TSession::SurnameLookup(std::string_view name)
 {
-    return ShowPage(BuildBrowsePage(list, Database()));
+    return LookUpSurname(Database(), name);
 }
 
-TShow TSession::SurnameLookup(std::string_view name)
+std::optional<TNameLookup> TSession::FirstNameLookup(std::string_view name, TGender gender)
 {
-    return ShowPage(BuildSurnameLookupPage(Database(), name));
+    return LookUpFirstName(Database(), name, GenderPrefix(gender));
 }
 
-TShow TSession::FirstNameLookup(std::string_view name, int genderIndex)
+TNumerologyLookup TSession::NumerologyLookup(std::string_view text)
 {
-    return ShowPage(BuildFirstNameLookupPage(Database(), name, GenderPrefix(genderIndex)));
+    return LookUpNumerology(text, Database());
 }
 
-TShow TSession::NumerologyLookup(std::string_view text)
+TLoadedCharacter TSession::LoadCharacter(const std::string& path)
 {
-    return ShowThroughPageFile(BuildNumerologyPage(text, Database()));
+    const TLoadResult result = ::LoadCharacter(FCurrentCharacter, path, FMessages);
+    return {result, FCurrentCharacter};
 }
 
-TShow TSession::LoadCharacter(const std::string& path, const TSheetOptions& sheet)
+TLoadedCharacter TSession::ReadCharacter(std::string_view bytes)
 {
-    OpenCharacter(path);
-    return ShowCharacter(sheet);
-}
-
-TLoadResult TSession::OpenCharacter(const std::string& path)
-{
-    return ::LoadCharacter(FCurrentCharacter, path, FMessages);
+    const TLoadResult result = ::ReadCharacter(FCurrentCharacter, bytes, FMessages);
+    return {result, FCurrentCharacter};
 }
 
 void TSession::SaveCharacter(const std::string& path) const
 {
     ::SaveCharacter(FCurrentCharacter, path);
+}
+
+void TSession::WritePageFile(const TPage& page) const
+{
+    if (FPageFolderIsOwn)
+        CreateFolderFor(FPageFile);
+    ::WritePageFile(FPageFile, page);
 }
 
 bool TSession::HasPageFile() const
@@ -122,21 +149,4 @@ void TSession::DeletePageFile() const
     RemoveFile(FPageFile);
     if (FPageFolderIsOwn)
         RemoveEmptyFolderOf(FPageFile);
-}
-
-TShow TSession::ShowThroughPageFile(TPage page) const
-{
-    if (FPageFile.empty())
-        return {TShow::skPage, std::move(page), {}};
-    if (FPageFolderIsOwn)
-        CreateFolderFor(FPageFile);
-    WritePageFile(FPageFile, page);
-    return {TShow::skPageFile, std::move(page), {}};
-}
-
-TShow TSession::ShowPage(std::optional<TPage> page)
-{
-    if (!page)
-        return {};
-    return {TShow::skPage, std::move(*page), {}};
 }
