@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QWidget>
 
+#include <exception>
+
 #include "Errors.h"
 
 namespace {
@@ -99,17 +101,23 @@ void TFormStorage::RestoreFormPlacement()
     // opens the command-line character) still runs, before the error is told.
     TOptionsGroup group(settings);
     RestorePlacementRect(settings);
+    // One bad value must not keep the other options from coming back: the first error is told
+    // once the window is restored.
+    std::exception_ptr failed;
     for (const TStoredProp& prop : FProps) {
-        // One bad value must not keep the other options from coming back.
         try {
             if (settings.contains(prop.Name))
                 prop.Write(settings.value(prop.Name).toString());
         } catch (...) {
+            if (!failed)
+                failed = std::current_exception();
         }
     }
     emit RestorePlacement();
     RestoreActiveControl(settings.value(ActiveControlKey).toString());
     CheckStatus(settings, "read");
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 void TFormStorage::RestorePlacementRect(QSettings& settings)

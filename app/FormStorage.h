@@ -35,12 +35,11 @@ public:
     void AddStoredProp(TStoredProp prop);
 
     // Placement, options, the RestorePlacement signal, then the focus. A store that cannot be read
-    // counts as empty, and then ETessarinError is thrown at the end; a bad value of one option is
-    // passed over.
+    // counts as empty, and then ETessarinError is thrown at the end; an option whose value cannot
+    // be set leaves the others to come back, and its error is thrown at the end.
     void RestoreFormPlacement();
     // Does nothing unless a restore ran. Throws ETessarinError when the store cannot be written.
     void SaveFormPlacement();
-    bool Restored() const { return FRestored; }
 
     // The name stored for the focused control: the nearest named control around the focus widget,
     // so a radio item gives its group and a spin box's editor gives the spin box.

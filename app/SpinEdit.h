@@ -2,7 +2,7 @@
 #include <QAbstractSpinBox>
 
 // The number box: typed text goes through as typed (a QSpinBox would refuse the "5" of "25") and is
-// brought into MinValue .. MaxValue when read and when the box loses the focus.
+// brought into its range when read and when the box loses the focus.
 class TSpinEdit : public QAbstractSpinBox
 {
     Q_OBJECT
@@ -10,9 +10,7 @@ class TSpinEdit : public QAbstractSpinBox
 public:
     TSpinEdit(int minValue, int maxValue, QWidget* parent = nullptr);
 
-    int MinValue() const { return FMinValue; }
-    int MaxValue() const { return FMaxValue; }
-    // The text read as a decimal integer and clamped; text that is not an integer reads as MinValue.
+    // The text read as a decimal integer and clamped; text that is not an integer reads as the least value.
     int Value() const;
     void SetValue(int value);
 

@@ -164,18 +164,6 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, TDurab
     temporary.Keep();
 }
 
-std::vector<std::string> SplitLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    ForEachSplitLine(text, [&](std::string_view line) { lines.emplace_back(line); });
-    return lines;
-}
-
-std::vector<std::string> LoadLines(const std::string& path)
-{
-    return SplitLines(ReadFileBytes(path));
-}
-
 bool RemoveFile(const std::string& path)
 {
     return QFile::remove(QtFileName(path));

@@ -1,9 +1,7 @@
 #pragma once
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // File names in the core are bytes as FileNames.h says: UTF-8 on Windows, 8-bit elsewhere.
 bool FileExists(const std::string& path);
@@ -31,33 +29,6 @@ enum class TDurability
 // Throws EFCreateError with the reason, leaving any earlier file intact and no temporary file
 // behind; a read-only target is refused.
 void WriteFileAtomically(const std::string& path, std::string_view bytes, TDurability durability);
-
-// Lines of a text: CR, LF and CR LF each end a line, a final break adds no empty line,
-// and a NUL byte ends the text.
-std::vector<std::string> SplitLines(std::string_view text);
-// Calls f(line) for each of those lines in order, copying none: a line may be megabytes long.
-template <class F> void ForEachSplitLine(std::string_view text, F&& f)
-{
-    text = text.substr(0, text.find('\0'));
-    // The next CR and LF are each looked for again only once passed: both searches run at memchr's
-    // pace, and a text with only one kind of break is not searched to its end at every line.
-    size_t cr = text.find('\r');
-    size_t lf = text.find('\n');
-    for (size_t start = 0; start < text.size();) {
-        if (cr < start)
-            cr = text.find('\r', start);
-        if (lf < start)
-            lf = text.find('\n', start);
-        const size_t end = std::min({cr, lf, text.size()});
-        f(text.substr(start, end - start));
-        start = end + 1;
-        if (end == cr && end + 1 == lf)
-            ++start;
-    }
-}
-
-// ReadFileBytes then SplitLines.
-std::vector<std::string> LoadLines(const std::string& path);
 
 // Deletes the file; false when it is not there or cannot be deleted.
 bool RemoveFile(const std::string& path);

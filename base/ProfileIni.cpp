@@ -1,6 +1,6 @@
 #include "ProfileIni.h"
 #include "FileNames.h"
-#include "Files.h"
+#include "TextLines.h"
 #include "uStrTools.h"
 
 #include <QFile>
@@ -35,7 +35,7 @@ TProfileIni TProfileIni::FromText(std::string_view text)
     TProfileIni ini;
     TSection* current = nullptr;
     // A table row may be megabytes long: no line is copied.
-    ForEachSplitLine(text, [&](std::string_view rawLine) {
+    ForEachLine(TextBeforeNul(text), [&](std::string_view rawLine) {
         const std::string_view line = TrimBlanks(rawLine);
         if (!line.empty() && line.front() == '[') {
             const size_t close = line.find(']');
@@ -43,14 +43,15 @@ TProfileIni TProfileIni::FromText(std::string_view text)
                 line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
             ini.FSections.push_back({std::string(name), {}});
             current = &ini.FSections.back();
-            return;
+            return true;
         }
         const size_t eq = line.find('=');
         if (current == nullptr || eq == std::string_view::npos)
-            return;
+            return true;
         std::string_view value = TrimBlanks(line.substr(eq + 1));
         value = value.substr(0, ProfileValueMax);
         current->Entries.push_back({std::string(TrimBlanks(line.substr(0, eq))), std::string(value)});
+        return true;
     });
     return ini;
 }
@@ -84,11 +85,6 @@ std::string TProfileIni::ReadString(std::string_view section, std::string_view k
                                     const std::string& def) const
 {
     return ReadValue(section, key).value_or(def);
-}
-
-int32_t TProfileIni::ReadInteger(std::string_view section, std::string_view key, int32_t def) const
-{
-    return ParseProfileInteger(ReadString(section, key, std::string())).value_or(def);
 }
 
 std::optional<int32_t> ParseProfileInteger(std::string_view text)

@@ -19,8 +19,6 @@ public:
     // The value of key, nothing when the section or key is missing.
     std::optional<std::string> ReadValue(std::string_view section, std::string_view key) const;
     std::string ReadString(std::string_view section, std::string_view key, const std::string& def) const;
-    // The integer syntax of ParseProfileInteger; anything else gives def.
-    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
 
 private:
     struct TEntry

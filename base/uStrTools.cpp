@@ -46,14 +46,6 @@ std::string UpperCase(std::string_view text)
     return result;
 }
 
-std::string LowerCase(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result)
-        c = LowCaseChar(c);
-    return result;
-}
-
 bool SameText(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -70,37 +62,6 @@ bool ContainsText(std::string_view text, std::string_view part)
     return std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end();
 }
 
-std::string TrimLeftSet(std::string_view text, const TCharSet& set)
-{
-    size_t i = 0;
-    while (i < text.size() && InSet(set, text[i]))
-        ++i;
-    return std::string(text.substr(i));
-}
-
-std::string TrimRightSet(std::string_view text, const TCharSet& set)
-{
-    size_t n = text.size();
-    while (n > 0 && InSet(set, text[n - 1]))
-        --n;
-    return std::string(text.substr(0, n));
-}
-
-std::string TrimLeftDelims(std::string_view text)
-{
-    return TrimLeftSet(text, WordDelims);
-}
-
-std::string TrimRightDelims(std::string_view text)
-{
-    return TrimRightSet(text, WordDelims);
-}
-
-std::string TrimDelims(std::string_view text)
-{
-    return TrimLeftDelims(TrimRightDelims(text));
-}
-
 std::string_view TrimControls(std::string_view text)
 {
     const auto isControl = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
@@ -111,19 +72,9 @@ std::string_view TrimControls(std::string_view text)
     return text;
 }
 
-std::pair<std::string, std::string> SplitFirstWord(std::string_view text)
+std::string ProperCaseLower(std::string_view text)
 {
-    const std::string trimmed = TrimLeftDelims(text);
-    size_t end = 0;
-    while (end < trimmed.size() && !InSet(WordDelims, trimmed[end]))
-        ++end;
-    return {trimmed.substr(0, end), trimmed.substr(end)};
-}
-
-std::string ProperCase(std::string_view text, bool lowerFirst)
-{
-    // The words of TrimDelims(text) as SplitFirstWord takes them one after another, found in place:
-    // splitting off the rest as a new text at every word would make a long text cost its square.
+    // Each word is found in place: a long text costs its length, not its square.
     std::string result;
     result.reserve(text.size());
     size_t i = 0;
@@ -136,13 +87,8 @@ std::string ProperCase(std::string_view text, bool lowerFirst)
             result += ' ';
         result += UpCaseChar(text[i]);
         for (++i; i < text.size() && !InSet(WordDelims, text[i]); ++i)
-            result += lowerFirst ? LowCaseChar(text[i]) : text[i];
+            result += LowCaseChar(text[i]);
     }
-}
-
-std::string ProperCaseLower(std::string_view text)
-{
-    return ProperCase(text, true);
 }
 
 void SplitString(TStringList& list, std::string_view text, char delimiter)

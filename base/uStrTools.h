@@ -7,7 +7,7 @@
 
 using TCharSet = std::bitset<256>;
 
-// The characters that separate words for the trims, SplitFirstWord and ProperCase.
+// The characters that separate words for ProperCaseLower.
 extern const TCharSet WordDelims;
 
 // Ordered list of texts that keeps duplicates and empty entries; reading past the end throws
@@ -40,24 +40,16 @@ inline char LowCaseChar(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 std::string UpperCase(std::string_view text);
-std::string LowerCase(std::string_view text);
 // Equal texts when ASCII letters are compared without regard to case.
 bool SameText(std::string_view a, std::string_view b);
 // Whether part stands in text, ASCII letters compared without regard to case; an empty part does.
 bool ContainsText(std::string_view text, std::string_view part);
 
-std::string TrimLeftSet(std::string_view text, const TCharSet& set);
-std::string TrimRightSet(std::string_view text, const TCharSet& set);
-std::string TrimLeftDelims(std::string_view text);
-std::string TrimRightDelims(std::string_view text);
-std::string TrimDelims(std::string_view text);
 // Trims blanks and control characters (bytes up to 32) at both ends.
 std::string_view TrimControls(std::string_view text);
 
-// The first word and the rest (the rest starts at the delimiter that ended the word).
-std::pair<std::string, std::string> SplitFirstWord(std::string_view text);
-
-std::string ProperCase(std::string_view text, bool lowerFirst);
+// The words of text (runs of characters other than WordDelims) joined by single blanks, each
+// capitalised and the rest of it lower-cased.
 std::string ProperCaseLower(std::string_view text);
 
 // Cuts text at delimiter into list; an empty text leaves the list as it was.

@@ -71,7 +71,7 @@ void BM_Go(benchmark::State& state)
     if (!DatabaseReady(state))
         return;
     TNoMessages messages;
-    const TGenerateOptions options{0, static_cast<int>(state.range(0)), true};
+    const TGenerateOptions options{TGender::Male, static_cast<int>(state.range(0)), true};
     const TGenerationLimits limits;
     const TPageFolder folder;
     const std::string pageFile = folder.Path("tessarin.html");
@@ -92,7 +92,7 @@ void BM_GoFloor(benchmark::State& state)
     TNoMessages messages;
     TCharacter record{};
     (void)GenerateCharacter(TNameDatabase(DataDir, messages), TGenerationLimits{},
-                            {0, int(state.range(0)), true}, record);
+                            {TGender::Male, int(state.range(0)), true}, record);
     const std::string page = PageBytes(BuildCharacterSheet(record, nmAllNames, true));
     const TPageFolder folder;
     const std::string pageFile = folder.Path("tessarin.html");

@@ -46,7 +46,7 @@ void FillHistory(const std::string& folder)
     for (uint32_t k = 0; k < THistory::Limit; ++k) {
         SetRandomizeSource([k] { return k; });
         TCharacter record{};
-        (void)GenerateCharacter(db, TGenerationLimits{}, {int(k % 3), 3, true}, record);
+        (void)GenerateCharacter(db, TGenerationLimits{}, {GenderOf(int(k % 3)), 3, true}, record);
         history.Add(record);
     }
     SetRandomizeSource({});

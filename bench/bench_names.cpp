@@ -108,7 +108,7 @@ void BM_GetNumerology(benchmark::State& state)
     TNoMessages messages;
     const std::string name = state.range(0) == 0 ? "Jonathan" : "Bartholomew Maximilian Fitzgerald-Smythe";
     for (auto _ : state)
-        benchmark::DoNotOptimize(GetNumerology(Database().DataDir(), name, messages));
+        benchmark::DoNotOptimize(TNameDatabase(Database().DataDir(), messages).GetNumerology(name));
 }
 
 // One pick as a command makes it: the file read, then one draw.

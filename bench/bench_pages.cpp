@@ -14,8 +14,20 @@
 #include "Files.h"
 #include "LookupPages.h"
 #include "Numerology.h"
+#include "TextLines.h"
 
 namespace {
+// The lines of a file, each copied into a text of its own.
+std::vector<std::string> FileLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    ForEachLine(TextBeforeNul(ReadFileBytes(path)), [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    });
+    return lines;
+}
+
 class TNoMessages : public IMessages
 {
 public:
@@ -115,12 +127,18 @@ const TBigDatabase& RandomBytes()
     return db;
 }
 
-void BM_SurnameBrowsePage(benchmark::State& state)
+// A browse as a command makes it: the database read, its rows, their page.
+TPage BrowsePage(TBrowseList list, const std::string& dataDir)
 {
     TNoMessages messages;
+    const TNameDatabase db(dataDir, messages);
+    return BuildBrowsePage(list, *BrowseRows(list, db));
+}
+
+void BM_SurnameBrowsePage(benchmark::State& state)
+{
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            BuildBrowsePage(TBrowseList::Surnames, TNameDatabase(Surnames().Dir(), messages)));
+        benchmark::DoNotOptimize(BrowsePage(TBrowseList::Surnames, Surnames().Dir()));
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 
@@ -137,7 +155,7 @@ void BM_ReadListAndTableOnce(benchmark::State& state)
 void BM_LoadListLinesAndTableOnce(benchmark::State& state)
 {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LoadLines(Surnames().Dir() + "LastNames.dat"));
+        benchmark::DoNotOptimize(FileLines(Surnames().Dir() + "LastNames.dat"));
         benchmark::DoNotOptimize(ReadNumerologyTable(Surnames().Dir()));
     }
 }
@@ -155,17 +173,14 @@ void BM_GetNumerologyOfEveryRow(benchmark::State& state)
 
 void BM_LongTableBrowse(benchmark::State& state, TBrowseList list)
 {
-    TNoMessages messages;
     for (auto _ : state)
-        benchmark::DoNotOptimize(BuildBrowsePage(list, TNameDatabase(LongTable().Dir(), messages)));
+        benchmark::DoNotOptimize(BrowsePage(list, LongTable().Dir()));
 }
 
 void BM_RandomBytesBrowseMale(benchmark::State& state)
 {
-    TNoMessages messages;
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            BuildBrowsePage(TBrowseList::Male, TNameDatabase(RandomBytes().Dir(), messages)));
+        benchmark::DoNotOptimize(BrowsePage(TBrowseList::Male, RandomBytes().Dir()));
 }
 
 // A lookup that runs through every line and finds nothing.

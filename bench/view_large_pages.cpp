@@ -24,8 +24,20 @@
 #include "BrowsePages.h"
 #include "Files.h"
 #include "HtmlView.h"
+#include "TextLines.h"
 
 namespace {
+// The lines of a file, each copied into a text of its own.
+std::vector<std::string> FileLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    ForEachLine(TextBeforeNul(ReadFileBytes(path)), [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    });
+    return lines;
+}
+
 class TNoMessages : public IMessages
 {
 public:
@@ -38,7 +50,7 @@ TPage SurnamePage(int rows)
     QTemporaryDir dir;
     if (!dir.isValid() || !QFile::copy(TESSARIN_SOURCE_DB "/Numerology.ini", dir.filePath("Numerology.ini")))
         throw std::runtime_error("cannot prepare a database folder");
-    const std::vector<std::string> shipped = LoadLines(TESSARIN_SOURCE_DB "/LastNames.dat");
+    const std::vector<std::string> shipped = FileLines(TESSARIN_SOURCE_DB "/LastNames.dat");
     std::ofstream list(dir.filePath("LastNames.dat").toStdString(), std::ios::binary);
     for (int i = 0; i < rows; ++i) {
         std::string line = shipped[i % shipped.size()];
@@ -48,8 +60,8 @@ TPage SurnamePage(int rows)
     }
     list.close();
     TNoMessages messages;
-    return *BuildBrowsePage(TBrowseList::Surnames,
-                            TNameDatabase(QFile::encodeName(dir.path()).toStdString() + "/", messages));
+    const TNameDatabase db(QFile::encodeName(dir.path()).toStdString() + "/", messages);
+    return BuildBrowsePage(TBrowseList::Surnames, *BrowseRows(TBrowseList::Surnames, db));
 }
 
 TPage ListPage(const QString& list, const QString& folder)
@@ -61,11 +73,11 @@ TPage ListPage(const QString& list, const QString& folder)
     if (!lists.contains(list))
         throw std::runtime_error("no such list: " + list.toStdString());
     TNoMessages messages;
-    std::optional<TPage> page =
-        BuildBrowsePage(lists[list], TNameDatabase(QFile::encodeName(folder).toStdString() + "/", messages));
-    if (!page)
+    const TNameDatabase db(QFile::encodeName(folder).toStdString() + "/", messages);
+    const auto rows = BrowseRows(lists[list], db);
+    if (!rows)
         throw std::runtime_error("the folder has no such list file");
-    return std::move(*page);
+    return BuildBrowsePage(lists[list], *rows);
 }
 
 // Records the longest gap between the ticks of a 10 ms timer.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "Gender.h"
 #include "Utf8.h"
 
 // A length byte followed by N characters, as the character file stores it. Only the first
@@ -104,5 +105,8 @@ static_assert(offsetof(TCharacter, Skills[3].Level) == 13072 &&
 static_assert(std::is_trivially_copyable_v<TCharacter> && std::is_standard_layout_v<TCharacter>);
 static_assert(alignof(TCharacter) == 1);
 
-// "Male_" for gender index 0, "Female_" for 1, empty otherwise.
-std::string GenderPrefix(int genderIndex);
+// The gender the record's byte keeps.
+inline TGender GenderOf(const TCharacter& record)
+{
+    return GenderOf(record.Gender);
+}

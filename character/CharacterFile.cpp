@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -79,13 +80,19 @@ TLoadResult LoadCharacter(TCharacter& record, const std::string& path, IMessages
     TFileBytes bytes{};
     const size_t size = ReadHead(file, path, bytes);
     file.close();
+    return ReadCharacter(record, std::string_view(bytes.data(), size), messages);
+}
 
+TLoadResult ReadCharacter(TCharacter& record, std::string_view bytes, IMessages& messages)
+{
+    // What follows the record is not ours.
+    const size_t size = std::min(bytes.size(), CharacterFileSize);
     if (size == 0 || static_cast<unsigned char>(bytes[0]) != CharacterFileVersion) {
         messages.ShowMessage(WrongVersionMessage);
         return TLoadResult::WrongVersion;
     }
     // A short file would leave the rest of the record from another character.
-    if (size < bytes.size()) {
+    if (size < CharacterFileSize) {
         messages.ShowMessage(DamagedMessage);
         return TLoadResult::Damaged;
     }

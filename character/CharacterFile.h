@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "Character.h"
 #include "Messages.h"
@@ -18,6 +19,8 @@ enum class TLoadResult
 // Reads a character file into record. A file that exists but cannot be opened throws EFOpenError
 // with the record unchanged.
 TLoadResult LoadCharacter(TCharacter& record, const std::string& path, IMessages& messages);
+// The same from a character file's bytes (read from standard input); never Missing.
+TLoadResult ReadCharacter(TCharacter& record, std::string_view bytes, IMessages& messages);
 
 // Writes the version byte and the record, replacing path atomically; throws EFCreateError on
 // failure with any earlier file intact.

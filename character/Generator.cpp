@@ -15,10 +15,10 @@ struct THeightLimits
     const std::optional<std::string>& TopText;
 };
 
-// Gender 0 uses the male limits; any other index, no gender included, the female ones.
-THeightLimits HeightLimitsFor(const TGenerationLimits& limits, int genderIndex)
+// A male character uses the male limits; any other, no gender included, the female ones.
+THeightLimits HeightLimitsFor(const TGenerationLimits& limits, TGender gender)
 {
-    if (genderIndex == 0)
+    if (gender == TGender::Male)
         return {limits.MaleLowHeight, limits.MaleTopHeight,     "MaleLowHeight",
                 "MaleTopHeight",      limits.MaleLowHeightText, limits.MaleTopHeightText};
     return {limits.FemaleLowHeight, limits.FemaleTopHeight,     "FemaleLowHeight",
@@ -68,12 +68,12 @@ void DrawForenames(const TNameDatabase& db, const std::string& prefix, int count
 
 // A culture without any family name (the Anglo-Saxons, ancient Egypt) gives its characters none:
 // the slot stays empty.
-void DrawSurname(const TNameDatabase& db, int genderIndex, TNameSlot& slot)
+void DrawSurname(const TNameDatabase& db, TGender gender, TNameSlot& slot)
 {
-    if (!db.CultureFilter().empty() && db.SurnameLineCount(NoGender) == size_t(0))
+    if (!db.CultureFilter().empty() && db.SurnameLineCount(TGender::None) == size_t(0))
         return;
     TNameEntry surname;
-    db.PickSurname(surname, genderIndex);
+    db.PickSurname(surname, gender);
     slot.Name = ProperCaseLower(surname.Name);
     slot.Origin = surname.Origin;
     slot.Meaning = surname.Meaning;
@@ -110,17 +110,18 @@ void CommitNames(const TWorkingCopy& work, TCharacter& current)
 }
 
 // With a culture chosen, a gender that has no names of it is told so instead of drawn.
-std::optional<std::string> CultureProblem(const TNameDatabase& db, int genderIndex, bool forenames, bool surname)
+std::optional<std::string> CultureProblem(const TNameDatabase& db, TGender gender, bool forenames,
+                                          bool surname)
 {
     const std::string& culture = db.CultureFilter();
     if (culture.empty())
         return std::nullopt;
-    const std::string prefix = GenderPrefix(genderIndex);
+    const std::string prefix = GenderPrefix(gender);
     if (forenames && db.FirstNameLineCount(prefix) == size_t(0))
         return "No first name in \"" + db.DataDir() + prefix + "Names.dat\" is of the culture \"" + culture + "\".";
-    if (surname && db.SurnameLineCount(genderIndex) == size_t(0) && db.SurnameLineCount(NoGender) > size_t(0))
-        return "No surname of the culture \"" + culture + "\" in \"" + db.DataDir() + "LastNames.dat\" is borne by " +
-               (genderIndex == MaleGender ? "men." : "women.");
+    if (surname && db.SurnameLineCount(gender) == size_t(0) && db.SurnameLineCount(TGender::None) > size_t(0))
+        return "No surname of the culture \"" + culture + "\" in \"" + db.DataDir() +
+               "LastNames.dat\" is borne by " + (gender == TGender::Male ? "men." : "women.");
     return std::nullopt;
 }
 
@@ -140,15 +141,15 @@ void DrawScores(TCharacter& current)
     current.Health = static_cast<uint8_t>(Random(255));
 }
 
-std::optional<std::string> PhysiqueProblem(const TGenerationLimits& limits, int genderIndex,
+std::optional<std::string> PhysiqueProblem(const TGenerationLimits& limits, TGender gender,
                                            const std::string& settingsName)
 {
-    if (auto problem = HeightLimitsProblem(limits, genderIndex, settingsName))
+    if (auto problem = HeightLimitsProblem(limits, gender, settingsName))
         return problem;
     return AgeLimitsProblem(limits, settingsName);
 }
 
-void PreparePhysique(const TNameDatabase& db, const TGenerationLimits& limits, int genderIndex,
+void PreparePhysique(const TNameDatabase& db, const TGenerationLimits& limits, TGender gender,
                      const std::string& prefix, TPhysique& physique)
 {
     // The traits are drawn before the age, as they always were, so lists without age marks give
@@ -166,7 +167,7 @@ void PreparePhysique(const TNameDatabase& db, const TGenerationLimits& limits, i
                                             : db.PickTraitForAge(prefix + TraitFiles[k].FileName, physique.Age);
     }
     // Uniform over Low .. Top - 1; the limits were checked, so this ends.
-    const THeightLimits height = HeightLimitsFor(limits, genderIndex);
+    const THeightLimits height = HeightLimitsFor(limits, gender);
     int feet = 0;
     do
         feet = Random(height.Top);
@@ -177,10 +178,10 @@ void PreparePhysique(const TNameDatabase& db, const TGenerationLimits& limits, i
 }
 } // namespace
 
-std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, int genderIndex,
+std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, TGender gender,
                                                const std::string& settingsName)
 {
-    const THeightLimits height = HeightLimitsFor(limits, genderIndex);
+    const THeightLimits height = HeightLimitsFor(limits, gender);
     // Low 0 always accepts (Random(0) is 0); otherwise some draw below Top must reach Low.
     if (height.Low == 0 || height.Low < height.Top)
         return std::nullopt;
@@ -202,26 +203,26 @@ std::optional<std::string> GenerateCharacter(const TNameDatabase& db, const TGen
                                              const TGenerateOptions& options, TCharacter& current)
 {
     if (options.Physical)
-        if (auto problem = PhysiqueProblem(limits, options.GenderIndex, options.SettingsName))
+        if (auto problem = PhysiqueProblem(limits, options.Gender, options.SettingsName))
             return problem;
-    if (auto problem = CultureProblem(db, options.GenderIndex, true, true))
+    if (auto problem = CultureProblem(db, options.Gender, true, true))
         return problem;
 
-    const std::string prefix = GenderPrefix(options.GenderIndex);
+    const std::string prefix = GenderPrefix(options.Gender);
     // The record has ten slots; a count outside them is never written past them.
     const int count = std::clamp(options.ForenameCount, 0, MaxForenames);
     TWorkingCopy work;
     DrawForenames(db, prefix, count, work.Pick, work.Forenames);
-    DrawSurname(db, options.GenderIndex, work.Surname);
+    DrawSurname(db, options.Gender, work.Surname);
     ComposeNames(db, work.Forenames, count, work.Surname, work);
     if (options.Physical)
-        PreparePhysique(db, limits, options.GenderIndex, prefix, work.Physique);
+        PreparePhysique(db, limits, options.Gender, prefix, work.Physique);
 
     // Commit. Slots from count on keep what they held.
     current.ForenameCount = static_cast<uint8_t>(count);
     std::copy_n(work.Forenames, count, current.Forenames);
     current.Surname = work.Surname;
-    current.Gender = static_cast<uint8_t>(options.GenderIndex);
+    current.Gender = static_cast<uint8_t>(options.Gender);
     CommitNames(work, current);
     current.Physique = work.Physique;
 
@@ -234,7 +235,7 @@ std::optional<std::string> GenerateCharacter(const TNameDatabase& db, const TGen
 std::optional<std::string> RerollPart(const TNameDatabase& db, const TGenerationLimits& limits,
                                       const TGenerateOptions& options, TCharacterPart part, TCharacter& current)
 {
-    const int gender = current.Gender;
+    const TGender gender = GenderOf(current);
     const std::string prefix = GenderPrefix(gender);
     // Names are drawn into a working copy and committed with the names they make.
     TWorkingCopy work;

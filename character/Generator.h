@@ -8,7 +8,7 @@
 
 struct TGenerateOptions
 {
-    int GenderIndex = 0;   // 0 male, 1 female, anything else no gender
+    TGender Gender = TGender::Male;
     int ForenameCount = 1; // 1..10
     bool Physical = false; // draw traits, age and height
     // The settings file's name as the height-limit message gives it.
@@ -18,7 +18,7 @@ struct TGenerateOptions
 // The message Go shows, instead of generating, when the height limits for the gender admit no
 // height (they would make the draw loop for ever); empty when they are sound. settingsName is the
 // settings file's name as the user should look for it.
-std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, int genderIndex,
+std::optional<std::string> HeightLimitsProblem(const TGenerationLimits& limits, TGender gender,
                                                const std::string& settingsName);
 
 // The message Go shows, instead of generating, when LowAge is not below AgeRange: no age can be

@@ -21,8 +21,6 @@
 #include "CharacterFolder.h"
 #include "FileNames.h"
 #include "Formats.h"
-#include "LookupPages.h"
-#include "PageOutput.h"
 #include "ProgramPaths.h"
 #include "Session.h"
 
@@ -173,11 +171,11 @@ private:
     QCommandLineOption FVersion{"v"};
 };
 
-// male, female, any: the window's gender index (any is none selected).
-int GenderIndex(const TArguments& args)
+// male, female, any (the lists of no gender).
+TGender Gender(const TArguments& args)
 {
-    const int choice = args.Choice("gender", {"male", "female", "any"}, 0);
-    return choice == 2 ? -1 : choice;
+    static const TGender genders[] = {TGender::Male, TGender::Female, TGender::None};
+    return genders[args.Choice("gender", {"male", "female", "any"}, 0)];
 }
 
 TFormat Format(const TArguments& args)
@@ -185,13 +183,44 @@ TFormat Format(const TArguments& args)
     const std::string name = args.Value("format", "text");
     if (const auto format = FormatNamed(name))
         return *format;
-    throw EUsage("--format takes one of: json, markdown, text, html");
+    std::string names;
+    for (const TFormatName& format : FormatNames)
+        names += (names.empty() ? "" : ", ") + std::string(format.Name);
+    throw EUsage("--format takes one of: " + names);
 }
 
-TShowOptions ShowOptions(const TArguments& args)
+TSheetOptions SheetOptions(const TArguments& args)
 {
     return {args.Choice("numerology", {"off", "full", "all"}, 0), args.IsSet("physical")};
 }
+
+// Standard output, written in large blocks: a batch can be many megabytes.
+class TOutput
+{
+public:
+    explicit TOutput(std::FILE* file) : FFile(file) {}
+    ~TOutput() { Flush(); }
+    TOutput(const TOutput&) = delete;
+    TOutput& operator=(const TOutput&) = delete;
+
+    std::string& Text() { return FText; }
+    // Writes the block when it has grown large.
+    void Done()
+    {
+        if (FText.size() >= 1 << 20)
+            Flush();
+    }
+    void Flush()
+    {
+        if (!FText.empty())
+            std::fwrite(FText.data(), 1, FText.size(), FFile);
+        FText.clear();
+    }
+
+private:
+    std::FILE* FFile;
+    std::string FText;
+};
 
 std::string FileName(const QString& name)
 {
@@ -230,7 +259,7 @@ int Generate(TSession& session, const TArguments& args, TOutput& out)
     if (!args.Words().isEmpty())
         throw EUsage("generate takes no arguments");
     TBatchOptions options;
-    options.GenderIndex = GenderIndex(args);
+    options.Gender = Gender(args);
     options.ForenameCount = static_cast<int>(args.Number("forenames", 1, 1, MaxForenames));
     options.Physical = args.IsSet("physical");
     options.Count = args.Number("count", 1, 1, 100'000'000);
@@ -243,16 +272,17 @@ int Generate(TSession& session, const TArguments& args, TOutput& out)
     std::optional<TCharacterFolder> folder;
     if (args.IsSet("save-dir"))
         folder.emplace(args.Value("save-dir", ""));
-    TCharacterWriter writer(out, Format(args), ShowOptions(args));
+    TCharacterRenderer renderer(Format(args), SheetOptions(args));
     TProgress progress(options.Count);
-    writer.Begin();
+    renderer.Begin(out.Text());
     GenerateBatch(session, options, [&](size_t index, const TCharacter& character) {
-        writer.Add(character);
+        renderer.Add(out.Text(), character);
+        out.Done();
         if (folder)
             folder->Add(index, options.Count, character);
         progress.Done(index + 1);
     });
-    writer.End();
+    renderer.End(out.Text());
     if (folder)
         folder->Commit();
     return 0;
@@ -263,16 +293,18 @@ int Show(TSession& session, const TArguments& args, TOutput& out, TStderrMessage
     const QStringList files = args.Words();
     if (files.isEmpty())
         throw EUsage("show needs one or more character files");
-    TCharacterWriter writer(out, Format(args), ShowOptions(args));
+    TCharacterRenderer renderer(Format(args), SheetOptions(args));
     int status = 0;
-    writer.Begin();
+    renderer.Begin(out.Text());
     for (const QString& file : files) {
         // Each file is a command of its own: a message for each damaged one.
         session.BeginCommand();
         const int before = messages.Shown;
-        switch (session.OpenCharacter(FileName(file))) {
+        const TLoadedCharacter loaded = session.LoadCharacter(FileName(file));
+        switch (loaded.Result) {
         case TLoadResult::Loaded:
-            writer.Add(session.CurrentCharacter());
+            renderer.Add(out.Text(), loaded.Character);
+            out.Done();
             continue;
         case TLoadResult::Missing:
             messages.ShowMessage("No such character file: " + FileName(file));
@@ -283,7 +315,7 @@ int Show(TSession& session, const TArguments& args, TOutput& out, TStderrMessage
         }
         status = ExitFailure;
     }
-    writer.End();
+    renderer.End(out.Text());
     return status;
 }
 
@@ -298,16 +330,13 @@ int Browse(TSession& session, const TArguments& args, TOutput& out)
     if (list == lists.end())
         throw EUsage("browse takes one of: male, female, any, surnames");
     const TFormat format = Format(args);
-    const TNameDatabase& db = session.Database();
-    const auto rows = BrowseRows(list->second, db);
-    if (!rows) {
-        session.Messages().ShowMessage("There is no " + db.DataDir() + BrowseFileName(list->second) + ".");
+    const auto browse = session.Browse(list->second);
+    if (!browse) {
+        session.Messages().ShowMessage("There is no " + session.DataDir() + BrowseFileName(list->second) +
+                                       ".");
         return ExitFailure;
     }
-    if (format == TFormat::Html)
-        out.Text() += PageBytes(BuildBrowsePage(list->second, *rows));
-    else
-        WriteBrowse(out, format, BrowseHasOrigin(list->second), *rows);
+    RenderBrowse(out.Text(), format, browse->List, browse->Rows);
     return 0;
 }
 
@@ -320,19 +349,13 @@ int Lookup(TSession& session, const TArguments& args, TOutput& out)
     if (surname && args.IsSet("gender"))
         throw EUsage("--gender is for first names only");
     const std::string name = words.mid(1).join(' ').toStdString();
-    const TNameDatabase& db = session.Database();
-    const auto found =
-        surname ? LookUpSurname(db, name) : LookUpFirstName(db, name, GenderPrefix(GenderIndex(args)));
+    const auto found = surname ? session.SurnameLookup(name) : session.FirstNameLookup(name, Gender(args));
     if (!found) {
         session.Messages().ShowMessage("\"" + name + "\" is not in the " +
                                        (surname ? "surnames." : "first names."));
         return ExitFailure;
     }
-    const TFormat format = Format(args);
-    if (format == TFormat::Html)
-        out.Text() += PageBytes(BuildNameLookupPage(*found, surname));
-    else
-        WriteLookup(out, format, surname, *found);
+    RenderLookup(out.Text(), Format(args), *found, surname);
     return 0;
 }
 
@@ -343,10 +366,7 @@ int Numerology(TSession& session, const TArguments& args, TOutput& out, TStderrM
         throw EUsage("numerology needs a text");
     const int before = messages.Shown;
     const TFormat format = Format(args);
-    if (format == TFormat::Html)
-        out.Text() += PageBytes(BuildNumerologyPage(text, session.Database()));
-    else
-        WriteNumerology(out, format, LookUpNumerology(text, session.Database()));
+    RenderNumerology(out.Text(), format, session.NumerologyLookup(text));
     // Without its table there is no reading to give.
     return messages.Shown == before ? 0 : ExitFailure;
 }
@@ -363,10 +383,11 @@ int Run(const QStringList& arguments, TStderrMessages& messages)
         return 0;
     }
     const std::string command = args.Command();
-    const std::string program = ProgramFilePath();
+    const auto given = [&](const char* name) {
+        return args.IsSet(name) ? std::optional(args.Value(name, "")) : std::nullopt;
+    };
     TSession session(messages);
-    session.Start({args.IsSet("db") ? WithTrailingSeparator(args.Value("db", "")) : DataDirFor(program),
-                   args.Value("ini", ProgramFolder(program) + "tessarin.ini"), ""});
+    session.Start(SetupForCommandLine(ProgramFilePath(), given("db"), given("ini")));
     session.BeginCommand();
     TOutput out(stdout);
     if (command == "generate")

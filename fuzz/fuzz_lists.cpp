@@ -51,19 +51,7 @@ void CheckFields(std::string_view line)
 
 void CheckWords(std::string_view line)
 {
-    Ref::Expect(ProperCase(line, false) == Ref::ProperCase(line, false));
     Ref::Expect(ProperCaseLower(line) == Ref::ProperCase(line, true));
-    const auto [word, rest] = SplitFirstWord(line);
-    const std::string trimmed = TrimLeftDelims(line);
-    Ref::Expect(line.substr(line.size() - trimmed.size()) == trimmed);
-    for (char c : line.substr(0, line.size() - trimmed.size()))
-        Ref::Expect(Ref::IsWordDelim(c));
-    Ref::Expect(word + rest == trimmed);
-    Ref::Expect(rest.empty() || Ref::IsWordDelim(rest[0]));
-    for (char c : word)
-        Ref::Expect(!Ref::IsWordDelim(c));
-    const std::string both = TrimDelims(line);
-    Ref::Expect(both.empty() || (!Ref::IsWordDelim(both.front()) && !Ref::IsWordDelim(both.back())));
 }
 } // namespace
 
@@ -73,9 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::string> lines = Ref::Lines(bytes);
     const std::vector<std::string> kept = Ref::NonEmptyLines(bytes);
 
-    Ref::Expect(SplitLines(bytes) == lines);
     std::vector<std::string> each;
-    ForEachLine(bytes.substr(0, bytes.find('\0')), [&](std::string_view line) {
+    ForEachLine(TextBeforeNul(bytes), [&](std::string_view line) {
         each.emplace_back(line);
         return true;
     });

@@ -46,7 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TKeptMessages messages;
     const TNameDatabase db(folder.Dir(), messages);
     Ref::Expect(db.GetNumerology(text) == reading && db.GetNumerology(text) == reading);
-    Ref::Expect(GetNumerology(folder.Dir(), text, messages) == reading);
     Ref::Expect(messages.Shown.empty());
 
     // Without the file every call says so and reads nothing.

@@ -93,12 +93,12 @@ void CheckBrowse(const TNameDatabase& db, TBrowseList list, const std::vector<st
 {
     const TExpectedRows expected = BrowseRowsOf(lines, BrowseHasOrigin(list));
     try {
-        const std::optional<TPage> page = BuildBrowsePage(list, db);
-        Ref::Expect(!expected.Fails && page && page->size() == expected.Rows.size() + 6);
-        Ref::Expect(std::equal(expected.Rows.begin(), expected.Rows.end(), page->begin() + 4));
-        Ref::Expect((*page)[1] == "<BODY>" && page->back() == "</BODY></HTML>");
-        // The rows the command-line program takes give the same page.
-        Ref::Expect(BuildBrowsePage(list, *BrowseRows(list, db)) == *page);
+        const auto rows = BrowseRows(list, db);
+        Ref::Expect(!expected.Fails && rows);
+        const TPage page = BuildBrowsePage(list, *rows);
+        Ref::Expect(page.size() == expected.Rows.size() + 6);
+        Ref::Expect(std::equal(expected.Rows.begin(), expected.Rows.end(), page.begin() + 4));
+        Ref::Expect(page[1] == "<BODY>" && page.back() == "</BODY></HTML>");
     } catch (const EStringListError& e) {
         Ref::Expect(expected.Fails && std::string(e.what()) == "List index out of bounds (2)");
     }
@@ -141,7 +141,9 @@ void CheckFirstNameLookup(const TNameDatabase& db, const std::vector<std::string
     db.FindFirstName(key, "Male_", slot);
     Ref::Expect(slot.Name == name && slot.Meaning == meaning && slot.Origin == "Origin");
 
-    const std::optional<TPage> page = BuildFirstNameLookupPage(db, key, "Female_");
+    const std::optional<TNameLookup> lookup = LookUpFirstName(db, key, "Female_");
+    const std::optional<TPage> page =
+        lookup ? std::optional(BuildNameLookupPage(*lookup, false)) : std::nullopt;
     const bool found = expected.Matched && !name.empty();
     Ref::Expect(page.has_value() == found);
     if (found)
@@ -195,7 +197,9 @@ void CheckSurnameLookup(const TNameDatabase& db, const std::vector<std::string>&
     Ref::Expect(slot == expected);
     if (fails)
         return;
-    const std::optional<TPage> page = BuildSurnameLookupPage(db, key);
+    const std::optional<TNameLookup> lookup = LookUpSurname(db, key);
+    const std::optional<TPage> page =
+        lookup ? std::optional(BuildNameLookupPage(*lookup, true)) : std::nullopt;
     const bool found = matched && !expected.Name.empty();
     Ref::Expect(page.has_value() == found);
     if (found)
@@ -220,7 +224,7 @@ void CheckNumerologyLookup(const TNameDatabase& db, const std::string& text)
                 words.emplace_back(piece.substr(b, e - b), Readings().Reading(piece.substr(b, e - b)));
         }
     Ref::Expect(lookup.Words == words);
-    Ref::Expect(BuildNumerologyPage(text, db).size() == words.size() + 5);
+    Ref::Expect(BuildNumerologyPage(lookup).size() == words.size() + 5);
 }
 
 // The names Go can draw from the lines: a first name's spellings as cut to the record, a surname
@@ -309,7 +313,7 @@ void CheckGo(const std::vector<std::string>& lines, uint32_t seed)
     TNoMessages messages;
     const TGenerationLimits limits;
     const bool physical = (seed >> 8) % 2 == 1;
-    const TGenerateOptions options{gender, 1 + static_cast<int>((seed >> 4) % 10), physical};
+    const TGenerateOptions options{GenderOf(gender), 1 + static_cast<int>((seed >> 4) % 10), physical};
     TCharacter record{};
     SetRandomState(seed);
     try {

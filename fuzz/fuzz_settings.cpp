@@ -31,7 +31,8 @@ void CheckValue(const TProfileIni& ini, const Ref::Ini& reference, const std::st
     Ref::Expect(ini.ReadValue(FlipCase(section), FlipCase(key)) == expected);
     Ref::Expect(ini.ReadString(section, key, "<none>") == expected.value_or("<none>"));
     const std::optional<int32_t> number = expected ? Ref::Integer(*expected) : std::nullopt;
-    Ref::Expect(ini.ReadInteger(section, key, -7) == number.value_or(-7));
+    const std::optional<std::string> value = ini.ReadValue(section, key);
+    Ref::Expect((value ? ParseProfileInteger(*value) : std::nullopt) == number);
 }
 } // namespace
 

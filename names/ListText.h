@@ -6,28 +6,7 @@
 #include <string_view>
 #include <vector>
 
-inline bool IsLineBreak(char c)
-{
-    return c == '\r' || c == '\n';
-}
-
-// Where the line that starts at from ends: its first CR or LF, or the end of text.
-size_t LineEnd(std::string_view text, size_t from);
-
-// Calls f(line) for each line of text in order while f returns true: the same lines as
-// SplitLines, without building a string for each.
-template <class F> void ForEachLine(std::string_view text, F&& f)
-{
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = LineEnd(text, start);
-        if (!f(text.substr(start, end - start)) || end == text.size())
-            return;
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
-            ++start;
-    }
-}
+#include "TextLines.h"
 
 // The non-empty lines of a list file, which are the runs of bytes other than CR and LF before
 // the first NUL: the pickers draw among them. The file is scanned once, block by block, so that

@@ -13,12 +13,6 @@ namespace {
 const char* const FirstNameError = "ERROR Getting First Name";
 const char* const SurnameError = "ERROR Getting Last Names";
 
-// A field as a record keeps it.
-std::string Kept(std::string_view text)
-{
-    return std::string(text.substr(0, FitPrefixLength(text, NameFieldWidth)));
-}
-
 // One draw over the non-empty lines only: an empty line is no entry to give, and every entry,
 // the last one included, is equally likely. A file without any fails like an empty list.
 template <class TLines> std::string_view DrawLine(const TLines& lines)
@@ -133,31 +127,31 @@ const TNonEmptyLines* TNameDatabase::List(const std::string& fileName) const
     return found->second ? &*found->second : nullptr;
 }
 
-std::optional<TNameDatabase::TDrawLines> TNameDatabase::DrawLines(const std::string& fileName,
-                                                                  TListKind kind, int genderIndex) const
+std::optional<TNameDatabase::TDrawLines> TNameDatabase::DrawLines(const std::string& fileName, TListKind kind,
+                                                                  TGender gender) const
 {
     const TNonEmptyLines* lines = List(fileName);
     if (!lines)
         return std::nullopt;
-    const bool byGender =
-        kind == lkSurnames && (genderIndex == MaleGender || genderIndex == FemaleGender);
+    const bool byGender = kind == lkSurnames && (gender == TGender::Male || gender == TGender::Female);
     const bool byOrigin = (!FOriginFilter.empty() || !FCultureFilter.empty()) && kind != lkValues;
     if (!byOrigin && !byGender)
         return TDrawLines{lines, FManyDraws ? &lines->Lines() : nullptr};
-    auto [found, added] = FChosenLines.try_emplace(fileName + (byGender ? "/" + std::to_string(genderIndex) : ""));
+    auto [found, added] =
+        FChosenLines.try_emplace(fileName + (byGender ? "/" + std::to_string(static_cast<int>(gender)) : ""));
     if (added)
         for (const std::string_view line : lines->Lines())
             if ((!byOrigin || PassesFilters(line, kind, FOriginFilter, FCultureFilter)) &&
-                (!byGender || !SurnameForm(TLineFields(line)[0], genderIndex).empty()))
+                (!byGender || !SurnameForm(TLineFields(line)[0], gender).empty()))
                 found->second.push_back(line);
     return TDrawLines{lines, &found->second};
 }
 
 std::optional<TNameDatabase::TDrawLines> TNameDatabase::NameLines(const std::string& fileName, TListKind kind,
-                                                                  int genderIndex,
+                                                                  TGender gender,
                                                                   const char* missingMessage) const
 {
-    auto lines = DrawLines(fileName, kind, genderIndex);
+    auto lines = DrawLines(fileName, kind, gender);
     if (!lines)
         FMessages.ShowMessage(missingMessage);
     return lines;
@@ -213,40 +207,15 @@ std::vector<TNameDatabase::TCultureCount> TNameDatabase::Cultures() const
     return cultures;
 }
 
-std::optional<std::vector<TNameEntry>> TNameDatabase::Entries(const std::string& fileName,
-                                                              bool withOrigin) const
-{
-    const TNonEmptyLines* lines = List(fileName);
-    if (!lines)
-        return std::nullopt;
-    std::vector<TNameEntry> entries;
-    entries.reserve(lines->Count());
-    ForEachLine(lines->Text(), [&](std::string_view line) {
-        if (line.empty())
-            return true;
-        const TLineFields fields(line);
-        TNameEntry& entry = entries.emplace_back();
-        entry.Name = Kept(fields[0]);
-        if (withOrigin) {
-            entry.Origin = Kept(fields[1]);
-            entry.Meaning = Kept(fields[2]);
-        } else {
-            entry.Meaning = Kept(fields[1]);
-        }
-        return true;
-    });
-    return entries;
-}
-
 std::optional<size_t> TNameDatabase::FirstNameLineCount(const std::string& genderPrefix) const
 {
     const auto lines = DrawLines(genderPrefix + "Names.dat", lkFirstNames);
     return lines ? std::optional(lines->Count()) : std::nullopt;
 }
 
-std::optional<size_t> TNameDatabase::SurnameLineCount(int genderIndex) const
+std::optional<size_t> TNameDatabase::SurnameLineCount(TGender gender) const
 {
-    const auto lines = DrawLines("LastNames.dat", lkSurnames, genderIndex);
+    const auto lines = DrawLines("LastNames.dat", lkSurnames, gender);
     return lines ? std::optional(lines->Count()) : std::nullopt;
 }
 
@@ -257,9 +226,9 @@ std::optional<size_t> TNameDatabase::DistinctFirstNames(const std::string& gende
         return std::nullopt;
     std::set<std::string, std::less<>> names;
     for (size_t k = 0; k < lines->Count(); ++k) {
-        const std::string name = Kept(TLineFields(lines->Line(k))[0]);
-        if (name.find('-') == std::string::npos) {
-            names.insert(name);
+        const std::string_view name = Kept(TLineFields(lines->Line(k))[0]);
+        if (name.find('-') == std::string_view::npos) {
+            names.emplace(name);
             continue;
         }
         ForEachSpelling(name, [&](std::string_view spelling) {
@@ -270,20 +239,20 @@ std::optional<size_t> TNameDatabase::DistinctFirstNames(const std::string& gende
     return names.size();
 }
 
-std::optional<size_t> TNameDatabase::DistinctSurnames(int genderIndex) const
+std::optional<size_t> TNameDatabase::DistinctSurnames(TGender gender) const
 {
-    const auto lines = DrawLines("LastNames.dat", lkSurnames, genderIndex);
+    const auto lines = DrawLines("LastNames.dat", lkSurnames, gender);
     if (!lines)
         return std::nullopt;
     std::set<std::string, std::less<>> names;
     for (size_t k = 0; k < lines->Count(); ++k)
-        names.insert(ProperCaseLower(std::string(SurnameForm(Kept(TLineFields(lines->Line(k))[0]), genderIndex))));
+        names.insert(ProperCaseLower(std::string(SurnameForm(Kept(TLineFields(lines->Line(k))[0]), gender))));
     return names.size();
 }
 
 void TNameDatabase::PickFirstName(const std::string& genderPrefix, TNameEntry& entry) const
 {
-    const auto lines = NameLines(genderPrefix + "Names.dat", lkFirstNames, NoGender, FirstNameError);
+    const auto lines = NameLines(genderPrefix + "Names.dat", lkFirstNames, TGender::None, FirstNameError);
     if (!lines)
         return;
     const TLineFields fields(DrawLine(*lines));
@@ -328,16 +297,19 @@ void TNameDatabase::FindFirstName(std::string_view name, const std::string& gend
     });
 }
 
-void TNameDatabase::PickSurname(TNameEntry& entry, int genderIndex) const
+void TNameDatabase::PickSurname(TNameEntry& entry, TGender gender) const
 {
+    // Every surname pick starts the random source afresh, from the clock or, in a batch, from the
+    // seed and the character's place. Kept because every character drawn so far depends on it:
+    // the golden pages and each seeded batch give the same characters only with this reseed.
     Randomize();
-    const auto lines = NameLines("LastNames.dat", lkSurnames, genderIndex, SurnameError);
+    const auto lines = NameLines("LastNames.dat", lkSurnames, gender, SurnameError);
     if (!lines)
         return;
     const TLineFields fields(DrawLine(*lines));
     // A surname without "|" gives two fields: Name and Origin are written before reading the
     // meaning fails.
-    entry.Name = SurnameForm(Kept(fields[0]), genderIndex);
+    entry.Name = SurnameForm(Kept(fields[0]), gender);
     entry.Origin = Kept(fields[1]);
     entry.Meaning = Kept(fields[2]);
 }
@@ -347,7 +319,8 @@ void TNameDatabase::FindSurname(std::string_view name, TNameEntry& entry) const
     const TNonEmptyLines* lines = NameList("LastNames.dat", SurnameError);
     if (!lines)
         return;
-    // Every line is examined: the last match wins.
+    // Every line is examined and the last match wins: names are added or corrected by appending a
+    // line, and the appended line is the one the lookup shows.
     ForEachLine(lines->Text(), [&](std::string_view line) {
         if (line.empty())
             return true;
@@ -399,7 +372,7 @@ std::string TNameDatabase::PickTraitForAge(const std::string& fileName, int age)
 const TNumerologyTable* TNameDatabase::NumerologyTable() const
 {
     if (!FNumerology)
-        FNumerology = ReadNumerologyTable(FDataDir);
+        FNumerology = ReadNumerologyTable(FDataDir, &FNumerologyReadError);
     return *FNumerology ? &**FNumerology : nullptr;
 }
 

@@ -9,9 +9,17 @@
 #include "Messages.h"
 #include "NameForms.h"
 #include "Numerology.h"
+#include "Utf8.h"
 
 // A name, surname or meaning keeps its first 255 bytes, as a character record holds it.
 inline constexpr size_t NameFieldWidth = 255;
+
+// A field or reading as a record keeps it, and as the pages and lookups show it: its first 255
+// bytes, without splitting a character of valid UTF-8 text.
+inline std::string_view Kept(std::string_view text)
+{
+    return text.substr(0, FitPrefixLength(text, NameFieldWidth));
+}
 
 // One entry of a name list as the pickers and lookups give it.
 struct TNameEntry
@@ -55,13 +63,12 @@ public:
     TNameDatabase(std::string dataDir, IMessages& messages);
 
     const std::string& DataDir() const { return FDataDir; }
-    IMessages& Messages() const { return FMessages; }
 
     // A missing file leaves entry as it was.
     void PickFirstName(const std::string& genderPrefix, TNameEntry& entry) const;
     void FindFirstName(std::string_view name, const std::string& genderPrefix, TNameEntry& entry) const;
     // Draws among the surnames a character of the gender bears, and gives the form it bears.
-    void PickSurname(TNameEntry& entry, int genderIndex = NoGender) const;
+    void PickSurname(TNameEntry& entry, TGender gender = TGender::None) const;
     // Either form of a surname finds it, and gives the form looked up.
     void FindSurname(std::string_view name, TNameEntry& entry) const;
     // A line of a value file of the folder, or an empty text when the file is missing or has no
@@ -76,19 +83,16 @@ public:
     bool HasNumerologyTable() const { return NumerologyTable() != nullptr; }
     // The table, read at the first use; null when the file is missing (no message).
     const TNumerologyTable* NumerologyTable() const;
+    // Why the table could not be read, when its file is there but cannot be (it then reads as an
+    // empty one); empty otherwise, and before the table is first read.
+    const std::string& NumerologyReadError() const { return FNumerologyReadError; }
 
     // A list file of the folder; null when there is no such file, EFOpenError when it cannot be read.
     const TNonEmptyLines* List(const std::string& fileName) const;
-    // The entries of a list file's non-empty lines: "name|meaning", or with origin
-    // "surname|origin|meaning"; nothing when the file is missing. A surname line without an origin
-    // throws EStringListError.
-    std::optional<std::vector<TNameEntry>> Entries(const std::string& fileName, bool withOrigin) const;
-
     // From now on the pickers draw only surnames whose origin, and first names whose meaning's
     // label in parentheses ("old ruler (Germanic)"), contain text, ASCII case ignored. Empty text
     // draws from every line.
     void SetOriginFilter(std::string text);
-    const std::string& OriginFilter() const { return FOriginFilter; }
     // From now on the pickers draw only names of this culture, ASCII case ignored: a surname whose
     // origin is it, a first name whose label's culture ("Italian" of "(Italian, from Welsh)") is
     // it. Both filters may be set; empty draws from every culture.
@@ -98,9 +102,9 @@ public:
     // different names (every spelling of a first name; surnames as they are shown). Nothing when
     // the file is missing.
     std::optional<size_t> FirstNameLineCount(const std::string& genderPrefix) const;
-    std::optional<size_t> SurnameLineCount(int genderIndex = NoGender) const;
+    std::optional<size_t> SurnameLineCount(TGender gender = TGender::None) const;
     std::optional<size_t> DistinctFirstNames(const std::string& genderPrefix) const;
-    std::optional<size_t> DistinctSurnames(int genderIndex = NoGender) const;
+    std::optional<size_t> DistinctSurnames(TGender gender = TGender::None) const;
 
     // The cultures the name files label their entries with, by name (ASCII case ignored), each
     // with its number of entries in each file. Missing files count nothing.
@@ -134,10 +138,10 @@ private:
         size_t Count() const { return Chosen ? Chosen->size() : All->Count(); }
         std::string_view Line(size_t index) const { return Chosen ? (*Chosen)[index] : All->Line(index); }
     };
-    // genderIndex chooses among surnames only.
+    // gender chooses among surnames only.
     std::optional<TDrawLines> DrawLines(const std::string& fileName, TListKind kind,
-                                        int genderIndex = NoGender) const;
-    std::optional<TDrawLines> NameLines(const std::string& fileName, TListKind kind, int genderIndex,
+                                        TGender gender = TGender::None) const;
+    std::optional<TDrawLines> NameLines(const std::string& fileName, TListKind kind, TGender gender,
                                         const char* missingMessage) const;
     const TNonEmptyLines* NameList(const std::string& fileName, const char* missingMessage) const;
 
@@ -149,4 +153,5 @@ private:
     mutable std::map<std::string, std::optional<TNonEmptyLines>, std::less<>> FLists;
     mutable std::map<std::string, std::vector<std::string_view>, std::less<>> FChosenLines;
     mutable std::optional<std::optional<TNumerologyTable>> FNumerology;
+    mutable std::string FNumerologyReadError;
 };

@@ -18,15 +18,15 @@ std::optional<int> ReadAge(std::string_view digits)
 }
 } // namespace
 
-std::string_view SurnameForm(std::string_view field, int genderIndex)
+std::string_view SurnameForm(std::string_view field, TGender gender)
 {
     const size_t slash = field.find('/');
     if (slash == std::string_view::npos)
         return field;
     const std::string_view male = field.substr(0, slash), female = field.substr(slash + 1);
-    if (genderIndex == MaleGender)
+    if (gender == TGender::Male)
         return male;
-    if (genderIndex == FemaleGender)
+    if (gender == TGender::Female)
         return female;
     return male.empty() ? female : male;
 }

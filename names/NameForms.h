@@ -2,19 +2,16 @@
 #include <climits>
 #include <string_view>
 
+#include "Gender.h"
+
 // How a list line says which characters an entry fits: the forms of a surname by gender, and the
 // ages a trait fits. Lines without these marks fit every character, as they always did.
-
-// The gender indexes of a character: 0 male, 1 female, anything else none.
-inline constexpr int MaleGender = 0;
-inline constexpr int FemaleGender = 1;
-inline constexpr int NoGender = 255;
 
 // The form of a surname field that a character of the gender bears. "Smirnov/Smirnova" is
 // Smirnov for a man and Smirnova for a woman; "Singh/" only men bear, "/Kaur" only women; a field
 // without "/" is the name of both. No gender takes the first form written. Empty when that gender
 // does not bear the name.
-std::string_view SurnameForm(std::string_view field, int genderIndex);
+std::string_view SurnameForm(std::string_view field, TGender gender);
 
 // Calls f(form) for each form of a surname field: both sides of its "/", or the field as it is.
 template <class F> void ForEachSurnameForm(std::string_view field, F&& f)

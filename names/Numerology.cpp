@@ -47,25 +47,17 @@ int TNumerologyTable::Number(std::string_view text) const
     return static_cast<int>(sum);
 }
 
-std::optional<TNumerologyTable> ReadNumerologyTable(const std::string& dataDir)
+std::optional<TNumerologyTable> ReadNumerologyTable(const std::string& dataDir, std::string* readError)
 {
     std::optional<std::string> bytes;
     try {
         bytes = ReadFileIfExists(dataDir + NumerologyFileName);
-    } catch (const EFOpenError&) {
+    } catch (const EFOpenError& e) {
         bytes.emplace();
+        if (readError)
+            *readError = e.what();
     }
     if (!bytes)
         return std::nullopt;
     return TNumerologyTable(*bytes);
-}
-
-std::string GetNumerology(const std::string& dataDir, std::string_view text, IMessages& messages)
-{
-    const std::optional<TNumerologyTable> table = ReadNumerologyTable(dataDir);
-    if (!table) {
-        messages.ShowMessage(NumerologyMissingMessage);
-        return {};
-    }
-    return table->Reading(text);
 }

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "Messages.h"
-
 // The letter values and readings of a "Numerology.ini", parsed once.
 class TNumerologyTable
 {
@@ -29,12 +27,10 @@ private:
 };
 
 // The table of "Numerology.ini" in dataDir, nothing when there is no such file. A file that cannot
-// be read reads as an empty one, as the profile functions read it.
-std::optional<TNumerologyTable> ReadNumerologyTable(const std::string& dataDir);
-
-// The reading of text by the table of "Numerology.ini" in dataDir: "ERROR" is shown and an empty
-// text returned when the file is missing. The file is read once per call.
-std::string GetNumerology(const std::string& dataDir, std::string_view text, IMessages& messages);
+// be read reads as an empty one, as the profile functions read it; why it could not is put in
+// readError when one is given.
+std::optional<TNumerologyTable> ReadNumerologyTable(const std::string& dataDir,
+                                                    std::string* readError = nullptr);
 
 // The table file as a database names it, and what is shown when it is missing.
 inline constexpr char NumerologyFileName[] = "Numerology.ini";

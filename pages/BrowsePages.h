@@ -1,6 +1,6 @@
 #pragma once
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "NameDatabase.h"
@@ -18,10 +18,19 @@ enum class TBrowseList
 const char* BrowseFileName(TBrowseList list);
 bool BrowseHasOrigin(TBrowseList list);
 
-// The rows of a whole name list, every line in file order with the numerology of its name;
-// nothing when the list file is missing. A surname line without an origin throws EStringListError.
-std::optional<std::vector<TNameLookup>> BrowseRows(TBrowseList list, const TNameDatabase& db);
+// One entry of a whole list: its fields and the numerology of its name as a record keeps them.
+// Views into the list file and the numerology table of the database that read them: a long list
+// is shown without a copy of any of its texts.
+struct TBrowseRow
+{
+    std::string_view Name;
+    std::string_view Origin; // surnames only
+    std::string_view Meaning;
+    std::string_view Numerology;
+};
+
+// The rows of a whole name list, every non-empty line in file order; nothing when the list file is
+// missing. A surname line without an origin throws EStringListError.
+std::optional<std::vector<TBrowseRow>> BrowseRows(TBrowseList list, const TNameDatabase& db);
 // The page of those rows.
-TPage BuildBrowsePage(TBrowseList list, const std::vector<TNameLookup>& rows);
-// Both: nothing when the list file is missing.
-std::optional<TPage> BuildBrowsePage(TBrowseList list, const TNameDatabase& db);
+TPage BuildBrowsePage(TBrowseList list, const std::vector<TBrowseRow>& rows);

@@ -45,9 +45,7 @@ TPage BuildCharacterSheet(const TCharacter& record, int numerologyMode, bool phy
     const bool numerologyColumn = numerologyMode == nmAllNames;
     const std::string fullName = Field(record.FullName);
 
-    TPage page;
-    page.push_back("<HTML><HEAD><TITLE>" + fullName + "</TITLE></HEAD><BODY>");
-    page.push_back("<BODY>");
+    TPage page = StartPage(fullName);
     page.push_back(record.Gender == 0 ? R"(<table bgcolor="#92C5EF" width=60% align="Center">)"
                                       : R"(<table bgcolor="#D294ED" width=60% align="Center">)");
     page.push_back("<TR><TD>");

@@ -10,6 +10,17 @@ enum TNumerologyMode : int
     nmAllNames = 2
 };
 
+// What a sheet shows besides the names, as the window's options were when it was asked for.
+struct TSheetOptions
+{
+    int NumerologyMode = nmOff; // -1 when no item is chosen
+    bool Physical = false;
+};
+
 // The character sheet of record, following the numerology option and the physical-attributes box
 // as they are when it is built. Reads at most ten forenames and never past a field.
 TPage BuildCharacterSheet(const TCharacter& record, int numerologyMode, bool physical);
+inline TPage BuildCharacterSheet(const TCharacter& record, const TSheetOptions& sheet)
+{
+    return BuildCharacterSheet(record, sheet.NumerologyMode, sheet.Physical);
+}

@@ -6,26 +6,18 @@ namespace {
 // Numerology of the name found, worked out also when nothing was found.
 std::optional<TNameLookup> FinishLookup(const TNameDatabase& db, TNameEntry entry)
 {
-    std::string numerology = db.GetNumerology(entry.Name);
-    numerology.resize(FitPrefixLength(numerology, NameFieldWidth));
+    std::string numerology(Kept(db.GetNumerology(entry.Name)));
     if (entry.Name.empty())
         return std::nullopt;
     return TNameLookup{std::move(entry), std::move(numerology)};
-}
-
-std::optional<TPage> PageOf(const std::optional<TNameLookup>& found, bool withOrigin)
-{
-    if (!found)
-        return std::nullopt;
-    return BuildNameLookupPage(*found, withOrigin);
 }
 } // namespace
 
 TPage BuildNameLookupPage(const TNameLookup& found, bool withOrigin)
 {
     const std::string name = HtmlEscape(found.Entry.Name);
-    TPage page{"<HTML><HEAD><TITLE>Lookup For " + name + "</TITLE></HEAD><BODY>", "<BODY>",
-               "<H1 align=\"center\">" + name + "</H1>"};
+    TPage page = StartPage("Lookup For " + name);
+    page.push_back("<H1 align=\"center\">" + name + "</H1>");
     if (withOrigin)
         page.push_back("<P><B>Origin:</B>" + HtmlEscape(found.Entry.Origin) + "</P>");
     page.push_back("<P><B>Meaning:</B>" + HtmlEscape(found.Entry.Meaning) + "</P>");
@@ -51,13 +43,12 @@ TNumerologyLookup LookUpNumerology(std::string_view text, const TNameDatabase& d
     return lookup;
 }
 
-TPage BuildNumerologyPage(std::string_view text, const TNameDatabase& db)
+TPage BuildNumerologyPage(const TNumerologyLookup& lookup)
 {
-    const TNumerologyLookup lookup = LookUpNumerology(text, db);
-    const std::string shown = HtmlEscape(text);
-    TPage page{"<HTML><HEAD><TITLE>Numerology For " + shown + "</TITLE></HEAD><BODY>", "<BODY>",
-               "<H1 align=\"center\">" + shown + "</H1>",
-               "<P align=\"center\"><I>" + HtmlEscape(lookup.Numerology) + "</I></P>"};
+    const std::string shown = HtmlEscape(lookup.Text);
+    TPage page = StartPage("Numerology For " + shown);
+    page.push_back("<H1 align=\"center\">" + shown + "</H1>");
+    page.push_back("<P align=\"center\"><I>" + HtmlEscape(lookup.Numerology) + "</I></P>");
     for (const auto& [word, numerology] : lookup.Words)
         page.push_back("<P><B>" + HtmlEscape(word) + "</b> <I>" + HtmlEscape(numerology) + "</i></P>");
     page.push_back("</BODY></HTML>");
@@ -77,15 +68,4 @@ std::optional<TNameLookup> LookUpFirstName(const TNameDatabase& db, std::string_
     TNameEntry entry;
     db.FindFirstName(name, genderPrefix, entry);
     return FinishLookup(db, std::move(entry));
-}
-
-std::optional<TPage> BuildSurnameLookupPage(const TNameDatabase& db, std::string_view name)
-{
-    return PageOf(LookUpSurname(db, name), true);
-}
-
-std::optional<TPage> BuildFirstNameLookupPage(const TNameDatabase& db, std::string_view name,
-                                              const std::string& genderPrefix)
-{
-    return PageOf(LookUpFirstName(db, name, genderPrefix), false);
 }

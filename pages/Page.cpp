@@ -85,3 +85,8 @@ std::string HtmlEscape(std::string_view text)
     escaped.WriteTo(result.data());
     return result;
 }
+
+TPage StartPage(const std::string& escapedTitle)
+{
+    return {"<HTML><HEAD><TITLE>" + escapedTitle + "</TITLE></HEAD><BODY>", "<BODY>"};
+}

@@ -64,9 +64,9 @@ void CheckNameList(const std::optional<size_t>& lines, const std::string& path, 
 }
 
 // The most different full names the lists can give.
-size_t DistinctFullNames(const TNameDatabase& db, const std::string& prefix, int genderIndex, int forenames)
+size_t DistinctFullNames(const TNameDatabase& db, const std::string& prefix, TGender gender, int forenames)
 {
-    size_t bound = db.DistinctSurnames(genderIndex).value_or(0);
+    size_t bound = db.DistinctSurnames(gender).value_or(0);
     const size_t first = db.DistinctFirstNames(prefix).value_or(0);
     for (int k = 0; k < forenames; ++k)
         bound = Product(bound, first);
@@ -86,20 +86,22 @@ void GenerateBatch(TSession& session, const TBatchOptions& options,
     TNameDatabase& db = session.Database();
     db.SetOriginFilter(options.Origin);
     db.ExpectManyDraws();
-    const std::string prefix = GenderPrefix(options.GenderIndex);
+    const std::string prefix = GenderPrefix(options.Gender);
     const int forenames = std::clamp(options.ForenameCount, 1, MaxForenames);
     CheckNameList(db.FirstNameLineCount(prefix), db.DataDir() + prefix + "Names.dat", "first name",
                   options.Origin, "a meaning labelled");
-    CheckNameList(db.SurnameLineCount(options.GenderIndex), db.DataDir() + "LastNames.dat", "surname", options.Origin,
-                  "an origin");
+    CheckNameList(db.SurnameLineCount(options.Gender), db.DataDir() + "LastNames.dat", "surname",
+                  options.Origin, "an origin");
     if (!db.HasNumerologyTable())
         throw ETessarinError("Cannot generate characters: there is no " +
                              Quoted(db.DataDir() + NumerologyFileName) + ".");
+    if (!db.NumerologyReadError().empty())
+        throw ETessarinError(db.NumerologyReadError());
 
     // Redraws of one character before the batch gives up on finding a new full name.
     size_t redrawLimit = 0;
     if (options.Unique) {
-        const size_t bound = DistinctFullNames(db, prefix, options.GenderIndex, forenames);
+        const size_t bound = DistinctFullNames(db, prefix, options.Gender, forenames);
         if (options.Count > bound)
             throw ETessarinError("The database gives at most " + std::to_string(bound) +
                                  " different full names for these options; " + std::to_string(options.Count) +
@@ -107,7 +109,7 @@ void GenerateBatch(TSession& session, const TBatchOptions& options,
         redrawLimit = Product(bound, 4) + 1000;
     }
 
-    const TGenerateOptions generate{options.GenderIndex, forenames, options.Physical, session.SettingsName()};
+    const TGenerateOptions generate{options.Gender, forenames, options.Physical, session.SettingsName()};
     std::unordered_set<std::string> fullNames;
     TSeededRandom random;
     TCharacter character{};

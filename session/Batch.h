@@ -10,7 +10,7 @@ class TSession;
 
 struct TBatchOptions
 {
-    int GenderIndex = 0;   // 0 male, 1 female, anything else no gender
+    TGender Gender = TGender::Male;
     int ForenameCount = 1; // 1..10
     bool Physical = false;
     size_t Count = 1;
@@ -27,6 +27,7 @@ uint64_t ClockSeed();
 // random state and every reseed of a character are derived from the seed and the character's
 // index (and its redraw, when --unique draws again). Throws ETessarinError with a clear message
 // when the database cannot give the batch: a missing or empty name list, an origin nothing
-// matches, height limits that admit no height, fewer different full names than asked for.
+// matches, a numerology table that is missing or cannot be read, height limits that admit no
+// height, fewer different full names than asked for.
 void GenerateBatch(TSession& session, const TBatchOptions& options,
                    const std::function<void(size_t index, const TCharacter& character)>& each);

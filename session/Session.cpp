@@ -1,20 +1,37 @@
 #include "Session.h"
-#include "CharacterSheet.h"
 #include "Files.h"
 #include "Generator.h"
-#include "LookupPages.h"
 #include "PageOutput.h"
 #include "ProgramPaths.h"
 #include "Random.h"
 
-TSessionSetup SetupForProgram(const std::string& programPath, const std::string& cacheDir)
+namespace {
+// The window program's name: the command-line program beside it shares its settings file.
+constexpr char WindowProgramName[] = "tessarin";
+} // namespace
+
+TSessionSetup SetupForProgram(const std::string& programPath, const std::string& cacheDir, const std::string& dataDir)
 {
     TSessionSetup setup{DataDirFor(programPath), SettingsFileFor(programPath), PageFileFor(programPath)};
+    if (!dataDir.empty())
+        setup.HistoryFolder = WithTrailingSeparator(WithTrailingSeparator(dataDir) + "history");
     // A program installed for every user cannot write beside itself.
     if (!cacheDir.empty() && !IsWritableFolder(ProgramFolder(programPath))) {
         setup.PageFile = CachedPageFileFor(programPath, cacheDir);
         setup.PageFolderIsOwn = true;
     }
+    return setup;
+}
+
+TSessionSetup SetupForCommandLine(const std::string& programPath, const std::optional<std::string>& dataDir,
+                                  const std::optional<std::string>& settingsFile)
+{
+    TSessionSetup setup = SetupForProgram(ProgramFolder(programPath) + WindowProgramName, {}, {});
+    setup.PageFile.clear();
+    if (dataDir)
+        setup.DataDir = WithTrailingSeparator(*dataDir);
+    if (settingsFile)
+        setup.SettingsFile = *settingsFile;
     return setup;
 }
 
@@ -29,6 +46,9 @@ void TSession::Start(const TSessionSetup& setup)
     FPageFolderIsOwn = setup.PageFolderIsOwn;
     FLimits = ReadGenerationLimits(FSettingsFile);
     FDatabase.reset();
+    FHistory = THistory(setup.HistoryFolder);
+    for (const std::string& problem : FHistory.Load())
+        FMessages.ShowMessage(problem);
 }
 
 void TSession::BeginCommand()
@@ -51,58 +71,127 @@ std::string TSession::SettingsName() const
 TNameDatabase& TSession::Database()
 {
     if (!FDatabase)
-        FDatabase.emplace(FDataDir, FMessages);
+        FDatabase = std::make_shared<TNameDatabase>(FDataDir, FMessages);
     return *FDatabase;
 }
 
-TShow TSession::Go(const TGoOptions& options)
+std::optional<std::string> TSession::NumerologyTableProblem() const
 {
-    const TGenerateOptions generate{options.GenderIndex, options.ForenameCount, options.Physical,
-                                    SettingsName()};
-    if (auto problem = GenerateCharacter(Database(), FLimits, generate, FCurrentCharacter))
-        return {TShow::skMessage, {}, std::move(*problem)};
-    return ShowCharacter({options.NumerologyMode, options.Physical});
+    if (!FDatabase || FDatabase->NumerologyReadError().empty())
+        return std::nullopt;
+    return FDatabase->NumerologyReadError();
 }
 
-TShow TSession::ShowCharacter(const TSheetOptions& sheet)
+TGoResult TSession::Go(const TGoOptions& options)
 {
-    return ShowThroughPageFile(BuildCharacterSheet(FCurrentCharacter, sheet.NumerologyMode, sheet.Physical));
+    const TGenerateOptions generate{options.Gender, options.ForenameCount, options.Physical, SettingsName()};
+    TNameDatabase& db = Database();
+    db.SetCultureFilter(options.Culture);
+    if (auto problem = GenerateCharacter(db, FLimits, generate, FCurrentCharacter))
+        return {std::move(problem), FCurrentCharacter};
+    Remember();
+    return {std::nullopt, FCurrentCharacter};
 }
 
-TShow TSession::Browse(TBrowseList list)
+TGoResult TSession::Reroll(TCharacterPart part, const TGoOptions& options)
 {
-    return ShowPage(BuildBrowsePage(list, Database()));
+    const TGenerateOptions generate{options.Gender, options.ForenameCount, options.Physical, SettingsName()};
+    TNameDatabase& db = Database();
+    db.SetCultureFilter(options.Culture);
+    if (auto problem = RerollPart(db, FLimits, generate, part, FCurrentCharacter))
+        return {std::move(problem), FCurrentCharacter};
+    Remember();
+    return {std::nullopt, FCurrentCharacter};
 }
 
-TShow TSession::SurnameLookup(std::string_view name)
+void TSession::Remember()
 {
-    return ShowPage(BuildSurnameLookupPage(Database(), name));
+    if (const std::optional<std::string> problem = FHistory.Add(FCurrentCharacter))
+        FMessages.ShowMessage(*problem);
 }
 
-TShow TSession::FirstNameLookup(std::string_view name, int genderIndex)
+std::optional<TCharacter> TSession::Current(const THistory::TEntry* entry)
 {
-    return ShowPage(BuildFirstNameLookupPage(Database(), name, GenderPrefix(genderIndex)));
+    if (!entry)
+        return std::nullopt;
+    FCurrentCharacter = entry->Record;
+    return FCurrentCharacter;
 }
 
-TShow TSession::NumerologyLookup(std::string_view text)
+std::optional<TCharacter> TSession::Back()
 {
-    return ShowThroughPageFile(BuildNumerologyPage(text, Database()));
+    return Current(FHistory.Back());
 }
 
-TShow TSession::LoadCharacter(const std::string& path, const TSheetOptions& sheet)
+std::optional<TCharacter> TSession::Forward()
 {
-    OpenCharacter(path);
-    return ShowCharacter(sheet);
+    return Current(FHistory.Forward());
 }
 
-TLoadResult TSession::OpenCharacter(const std::string& path)
+std::optional<TCharacter> TSession::OpenFromHistory(size_t index)
 {
-    return ::LoadCharacter(FCurrentCharacter, path, FMessages);
+    return Current(FHistory.Open(index));
+}
+
+void TSession::SetKept(bool kept)
+{
+    FHistory.SetKept(kept);
+}
+
+std::vector<TNameDatabase::TCultureCount> TSession::Cultures()
+{
+    return Database().Cultures();
+}
+
+std::optional<TBrowseResult> TSession::Browse(TBrowseList list)
+{
+    auto rows = BrowseRows(list, Database());
+    if (!rows)
+        return std::nullopt;
+    return TBrowseResult{list, std::move(*rows), FDatabase};
+}
+
+std::optional<TNameLookup> TSession::SurnameLookup(std::string_view name)
+{
+    return LookUpSurname(Database(), name);
+}
+
+std::optional<TNameLookup> TSession::FirstNameLookup(std::string_view name, TGender gender)
+{
+    return LookUpFirstName(Database(), name, GenderPrefix(gender));
+}
+
+TNumerologyLookup TSession::NumerologyLookup(std::string_view text)
+{
+    return LookUpNumerology(text, Database());
+}
+
+TLoadedCharacter TSession::LoadCharacter(const std::string& path)
+{
+    const TLoadResult result = ::LoadCharacter(FCurrentCharacter, path, FMessages);
+    if (result == TLoadResult::Loaded)
+        Remember();
+    return {result, FCurrentCharacter};
+}
+
+TLoadedCharacter TSession::ReadCharacter(std::string_view bytes)
+{
+    const TLoadResult result = ::ReadCharacter(FCurrentCharacter, bytes, FMessages);
+    if (result == TLoadResult::Loaded)
+        Remember();
+    return {result, FCurrentCharacter};
 }
 
 void TSession::SaveCharacter(const std::string& path) const
 {
     ::SaveCharacter(FCurrentCharacter, path);
+}
+
+void TSession::WritePageFile(const TPage& page) const
+{
+    if (FPageFolderIsOwn)
+        CreateFolderFor(FPageFile);
+    ::WritePageFile(FPageFile, page);
 }
 
 bool TSession::HasPageFile() const
@@ -122,21 +211,4 @@ void TSession::DeletePageFile() const
     RemoveFile(FPageFile);
     if (FPageFolderIsOwn)
         RemoveEmptyFolderOf(FPageFile);
-}
-
-TShow TSession::ShowThroughPageFile(TPage page) const
-{
-    if (FPageFile.empty())
-        return {TShow::skPage, std::move(page), {}};
-    if (FPageFolderIsOwn)
-        CreateFolderFor(FPageFile);
-    WritePageFile(FPageFile, page);
-    return {TShow::skPageFile, std::move(page), {}};
-}
-
-TShow TSession::ShowPage(std::optional<TPage> page)
-{
-    if (!page)
-        return {};
-    return {TShow::skPage, std::move(*page), {}};
 }

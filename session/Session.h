@@ -1,13 +1,18 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "BrowsePages.h"
 #include "Character.h"
 #include "CharacterFile.h"
 #include "CommandMessages.h"
 #include "GenerationLimits.h"
+#include "Generator.h"
+#include "History.h"
+#include "LookupPages.h"
 #include "Messages.h"
 #include "NameDatabase.h"
 #include "Page.h"
@@ -18,51 +23,66 @@ struct TSessionSetup
 {
     std::string DataDir;      // ends in a separator
     std::string SettingsFile; // read once, at the start
-    std::string PageFile;     // empty: pages are handed back, never written
+    std::string PageFile;     // empty: no page file (the command-line program)
     // The page file's folder is its own: made when the file is written, removed with it.
     bool PageFolderIsOwn = false;
+    // Where the history of characters is kept between runs; empty: in memory only.
+    std::string HistoryFolder{};
 };
 
-// A program at programPath: DB/ and the settings file beside it, and the page file too when the
-// program's folder is writable; otherwise the page file goes to the user's cache folder (cacheDir,
-// by default the platform's), in a folder of its own for each program folder.
+// The window program at programPath: DB/ and the settings file beside it (named after the
+// program), and the page file too when the program's folder is writable; otherwise the page file
+// goes to the user's cache folder (cacheDir, by default the platform's), in a folder of its own for
+// each program folder. The history is kept in the user's data folder (dataDir, by default the
+// platform's).
 TSessionSetup SetupForProgram(const std::string& programPath,
-                              const std::string& cacheDir = UserCacheFolder());
+                              const std::string& cacheDir = UserCacheFolder(),
+                              const std::string& dataDir = UserDataFolder());
 
-// What a command gives its front-end to show.
-struct TShow
-{
-    enum TKind
-    {
-        skNothing,
-        skPage,     // Page, handed over as lines
-        skPageFile, // Page, written to the page file to be shown from there
-        skMessage   // Message, shown as the fixed-text messages are
-    };
-    TKind Kind = skNothing;
-    TPage Page;
-    std::string Message;
-};
-
-// The options a character sheet is built with, read when it is shown.
-struct TSheetOptions
-{
-    int NumerologyMode = 0; // -1 when none is chosen
-    bool Physical = false;
-};
+// The command-line program at programPath: the window program's database and settings file
+// beside it, so that both read the same ones, and no page file. A data folder or settings file
+// given on the command line takes the place of the one found.
+TSessionSetup SetupForCommandLine(const std::string& programPath, const std::optional<std::string>& dataDir,
+                                  const std::optional<std::string>& settingsFile);
 
 struct TGoOptions
 {
-    int GenderIndex = 0;   // 0 male, 1 female, anything else no gender
+    TGender Gender = TGender::Male;
     int ForenameCount = 1; // 1..10
-    bool Physical = false; // drawn and shown
-    int NumerologyMode = 0;
+    bool Physical = false; // drawn
+    std::string Culture{}; // empty: every culture
 };
 
-// One run of the program, in a window or on a command line: the data folder, the generation limits
-// and the settings file's name, the current character, the page file and the messages. Every command
-// of the program is one call that returns what to show; a front-end reads its options, calls, and
-// shows the result. Errors the user should see in the standard error box are thrown.
+// What Go gives: the new current character, or the message shown instead of drawing one (height
+// limits that admit no height), the current character then unchanged.
+struct TGoResult
+{
+    std::optional<std::string> Message;
+    TCharacter Character{};
+};
+
+// What loading a character file gives: how it went, and the current character after it (the
+// unchanged one when the file is missing or refused).
+struct TLoadedCharacter
+{
+    TLoadResult Result = TLoadResult::Missing;
+    TCharacter Character{};
+};
+
+// A whole list as Browse gives it. The rows are views into the database the command read, which
+// the result keeps for as long as it lives.
+struct TBrowseResult
+{
+    TBrowseList List = TBrowseList::Male;
+    std::vector<TBrowseRow> Rows;
+    std::shared_ptr<const TNameDatabase> Source;
+};
+
+// One run of the program, in a window or on a command line: the data folder, the generation
+// limits and the settings file's name, the current character, the page file and the messages.
+// Every command of the program is one call that takes plain values and returns plain results,
+// which a front-end hands to a renderer (Formats.h, the page builders) and shows. Errors the user
+// should see in the standard error box are thrown.
 class TSession
 {
 public:
@@ -85,27 +105,43 @@ public:
     IMessages& Messages() { return FMessages; }
     // The database as the current command reads it.
     TNameDatabase& Database();
+    // Why the numerology table the command read could not be read, when it could not: it then
+    // gives "Unknown" for every text, as the window has always shown it.
+    std::optional<std::string> NumerologyTableProblem() const;
 
-    // Draws a new character and shows its sheet; a message instead when the height limits admit
-    // no height.
-    TShow Go(const TGoOptions& options);
-    // The sheet of the current character, through the page file.
-    TShow ShowCharacter(const TSheetOptions& sheet);
+    // Draws a new character into the current character, which joins the history.
+    TGoResult Go(const TGoOptions& options);
+    // Draws one part of the current character again, for its own gender, with the options' count
+    // and culture; the new character joins the history. A message changes nothing.
+    TGoResult Reroll(TCharacterPart part, const TGoOptions& options);
+
+    // The characters shown, this run's and those kept from earlier runs. Back, Forward and Open
+    // make one of them the current character again, and give it; nothing at an end.
+    const THistory& History() const { return FHistory; }
+    std::optional<TCharacter> Back();
+    std::optional<TCharacter> Forward();
+    std::optional<TCharacter> OpenFromHistory(size_t index);
+    // Keeps the current entry of the history from the limit, or lets it go again.
+    void SetKept(bool kept);
+
+    // The cultures of the name files, with their entries in each.
+    std::vector<TNameDatabase::TCultureCount> Cultures();
     // A whole list; nothing when its file is missing.
-    TShow Browse(TBrowseList list);
+    std::optional<TBrowseResult> Browse(TBrowseList list);
     // A name found in its list; nothing when it is not found.
-    TShow SurnameLookup(std::string_view name);
-    TShow FirstNameLookup(std::string_view name, int genderIndex);
-    // The numerology of any text, through the page file.
-    TShow NumerologyLookup(std::string_view text);
-    // Loads a character file into the current character and shows the sheet: the unchanged one
-    // after a missing or refused file too.
-    TShow LoadCharacter(const std::string& path, const TSheetOptions& sheet);
-    // Loads a character file into the current character; a refused file leaves it unchanged.
-    TLoadResult OpenCharacter(const std::string& path);
+    std::optional<TNameLookup> SurnameLookup(std::string_view name);
+    std::optional<TNameLookup> FirstNameLookup(std::string_view name, TGender gender);
+    // The numerology of any text and of each of its words.
+    TNumerologyLookup NumerologyLookup(std::string_view text);
+    // Loads a character file, or the bytes of one, into the current character, which joins the
+    // history; a refused file leaves it unchanged and says why through the messages.
+    TLoadedCharacter LoadCharacter(const std::string& path);
+    TLoadedCharacter ReadCharacter(std::string_view bytes);
     void SaveCharacter(const std::string& path) const;
 
-    // Save As copies the page file: the last sheet or numerology page, whatever is on screen.
+    // The page the window shows from a file: the last sheet or numerology page, which Save As
+    // copies whatever is on screen. Its folder is made first when it is the page file's own.
+    void WritePageFile(const TPage& page) const;
     bool HasPageFile() const;
     void SavePageAs(const std::string& target) const;
     // At close; a page file already gone or that cannot be deleted does not hold it up. A folder of
@@ -113,9 +149,6 @@ public:
     void DeletePageFile() const;
 
 private:
-    TShow ShowThroughPageFile(TPage page) const;
-    static TShow ShowPage(std::optional<TPage> page);
-
     TCommandMessages FMessages;
     std::string FDataDir;
     std::string FSettingsFile;
@@ -123,5 +156,11 @@ private:
     bool FPageFolderIsOwn = false;
     TGenerationLimits FLimits;
     TCharacter FCurrentCharacter{};
-    std::optional<TNameDatabase> FDatabase;
+    THistory FHistory{""};
+
+    // The current character joins the history; a history that cannot be written says so.
+    void Remember();
+    std::optional<TCharacter> Current(const THistory::TEntry* entry);
+    // Shared with the browse results that hold views into it.
+    std::shared_ptr<TNameDatabase> FDatabase;
 };

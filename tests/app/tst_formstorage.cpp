@@ -97,7 +97,8 @@ private slots:
         form.Storage->AddStoredProp(
             {"b", [] { return QString(); }, [&](const QString& text) { written << "b=" + text; }});
         QSignalSpy restored(form.Storage, &TFormStorage::RestorePlacement);
-        form.Storage->RestoreFormPlacement();
+        // The error is told once the rest is restored.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.Storage->RestoreFormPlacement());
         QCOMPARE(written, QStringList{"b=2"});
         QCOMPARE(restored.count(), 1);
     }

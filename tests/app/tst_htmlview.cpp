@@ -11,6 +11,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextTable>
 
+#include "BrowsePage.h"
 #include "BrowsePages.h"
 #include "Errors.h"
 #include "HtmlView.h"
@@ -492,7 +493,7 @@ private slots:
         QFETCH(int, width);
         TNoMessages messages;
         const std::optional<TPage> page =
-            BuildBrowsePage(TBrowseList(list), TNameDatabase(TESSARIN_SOURCE_DB "/", messages));
+            BrowsePage(TBrowseList(list), TNameDatabase(TESSARIN_SOURCE_DB "/", messages));
         QVERIFY(page);
         THtmlView view;
         view.resize(width, 322);

@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(ini.ReadString("Options", "novalue", "def"), "def"s);
         QCOMPARE(ini.ReadString("Options", "Key", "def"), "def"s);
         QCOMPARE(ini.ReadString("Missing", "Key", "def"), "def"s);
-        QCOMPARE(ini.ReadInteger("Options", "empty", 40), 40);
+        QVERIFY(!ParseProfileInteger(ini.ReadString("Options", "empty", "def")));
     }
 
     void valuesAreCutAt2047Characters()

@@ -57,22 +57,6 @@ private slots:
         QCOMPARE(ProperCaseLower(input), expected);
     }
 
-    void properCaseKeepsCase_data()
-    {
-        QTest::addColumn<std::string>("input");
-        QTest::addColumn<std::string>("expected");
-        QTest::newRow("inner capitals kept") << "mcDONALD"s
-                                             << "McDONALD"s;
-        QTest::newRow("apostrophe") << "o'NEIL"s
-                                    << "O NEIL"s;
-    }
-    void properCaseKeepsCase()
-    {
-        QFETCH(std::string, input);
-        QFETCH(std::string, expected);
-        QCOMPARE(ProperCase(input, false), expected);
-    }
-
     void splitString_data()
     {
         QTest::addColumn<std::string>("text");
@@ -101,68 +85,6 @@ private slots:
         TStringList list;
         SplitString(list, "aXbxc", 'x');
         QCOMPARE(list.Items(), (std::vector<std::string>{"aXb", "c"}));
-    }
-
-    void splitFirstWord_data()
-    {
-        QTest::addColumn<std::string>("text");
-        QTest::addColumn<std::string>("word");
-        QTest::addColumn<std::string>("rest");
-        QTest::newRow("leading blanks") << "  hello, world"s
-                                        << "hello"s
-                                        << ", world"s;
-        QTest::newRow("one word") << "hello"s
-                                  << "hello"s
-                                  << ""s;
-        QTest::newRow("empty") << ""s
-                               << ""s
-                               << ""s;
-        QTest::newRow("only delimiters") << " ,; "s
-                                         << ""s
-                                         << ""s;
-    }
-    void splitFirstWord()
-    {
-        QFETCH(std::string, text);
-        QFETCH(std::string, word);
-        QFETCH(std::string, rest);
-        const auto [w, r] = SplitFirstWord(text);
-        QCOMPARE(w, word);
-        QCOMPARE(r, rest);
-    }
-
-    void trims_data()
-    {
-        QTest::addColumn<std::string>("text");
-        QTest::addColumn<std::string>("left");
-        QTest::addColumn<std::string>("right");
-        QTest::addColumn<std::string>("both");
-        QTest::newRow("parentheses") << "(x)"s
-                                     << "x)"s
-                                     << "(x"s
-                                     << "x"s;
-        QTest::newRow("only delimiters") << " .,{}"s
-                                         << ""s
-                                         << ""s
-                                         << ""s;
-        QTest::newRow("hyphen and digits stay") << "-1-"s
-                                                << "-1-"s
-                                                << "-1-"s
-                                                << "-1-"s;
-        QTest::newRow("empty") << ""s
-                               << ""s
-                               << ""s
-                               << ""s;
-    }
-    void trims()
-    {
-        QFETCH(std::string, text);
-        QFETCH(std::string, left);
-        QFETCH(std::string, right);
-        QFETCH(std::string, both);
-        QCOMPARE(TrimLeftDelims(text), left);
-        QCOMPARE(TrimRightDelims(text), right);
-        QCOMPARE(TrimDelims(text), both);
     }
 
     void wordDelimsAreTheEighteen()

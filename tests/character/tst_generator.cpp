@@ -50,6 +50,12 @@ public:
     }
 };
 
+// The reading of text by the table of the folder, as a command of its own reads it.
+std::string Reading(const std::string& dataDir, std::string_view text, IMessages& messages)
+{
+    return TNameDatabase(dataDir, messages).GetNumerology(text);
+}
+
 std::string Bytes(const TCharacter& record)
 {
     return std::string(reinterpret_cast<const char*>(&record), sizeof record);
@@ -126,7 +132,7 @@ private slots:
         QFETCH(bool, physical);
         QFETCH(std::string, golden);
         TRecordingMessages messages;
-        const TCharacter record = Go(SourceFixture("db"), messages, {gender, count, physical});
+        const TCharacter record = Go(SourceFixture("db"), messages, {GenderOf(gender), count, physical});
         QCOMPARE(Shown(messages), QStringList());
         TFixtureDir out;
         WritePageFile(out.Path("page.html"), BuildCharacterSheet(record, nmAllNames, physical));
@@ -171,7 +177,7 @@ private slots:
         TRecordingMessages messages;
         TCharacter record{};
         for (clock = 0; clock < 400; ++clock) {
-            record = Go(SourceFixture("range"), messages, {gender, 2, true}, record, limits);
+            record = Go(SourceFixture("range"), messages, {GenderOf(gender), 2, true}, record, limits);
             ages.insert(record.Physique.Age);
             const auto match = heightForm.match(QString::fromStdString(record.Physique.Height.Str()));
             QVERIFY2(match.hasMatch(), record.Physique.Height.Str().c_str());
@@ -237,19 +243,18 @@ private slots:
         db.Write("Female_Names.dat", forenames + "\r\n");
         db.Write("LastNames.dat", surnames + "\r\n");
         TRecordingMessages messages;
-        const TCharacter record = Go(db.Dir(), messages, {1, count, false});
+        const TCharacter record = Go(db.Dir(), messages, {TGender::Female, count, false});
         QCOMPARE(record.FullName.Str(), fullName);
         QCOMPARE(record.ShortName.Str(), shortName);
         for (int k = 0; k < count; ++k) {
             const TNameSlot& slot = record.Forenames[k];
             QCOMPARE(slot.Initial, slot.Name.Empty() ? '\0' : slot.Name.View().front());
             QVERIFY(slot.Origin.Empty());
-            QCOMPARE(slot.Numerology.Str(), GetNumerology(db.Dir(), slot.Name.View(), messages));
+            QCOMPARE(slot.Numerology.Str(), Reading(db.Dir(), slot.Name.View(), messages));
         }
         QCOMPARE(record.Surname.Initial, '\0');
-        QCOMPARE(record.Surname.Numerology.Str(),
-                 GetNumerology(db.Dir(), record.Surname.Name.View(), messages));
-        QCOMPARE(record.FullNameNumerology.Str(), GetNumerology(db.Dir(), fullName, messages));
+        QCOMPARE(record.Surname.Numerology.Str(), Reading(db.Dir(), record.Surname.Name.View(), messages));
+        QCOMPARE(record.FullNameNumerology.Str(), Reading(db.Dir(), fullName, messages));
         QCOMPARE(Shown(messages), QStringList());
     }
 
@@ -260,14 +265,14 @@ private slots:
         const std::string name = "Aaaaaaaaaaaaaaaaaaaaaaaaa";
         db.Write("Female_Names.dat", name + "|Long\r\n");
         TRecordingMessages messages;
-        const TCharacter record = Go(db.Dir(), messages, {1, 10, false});
+        const TCharacter record = Go(db.Dir(), messages, {TGender::Female, 10, false});
         std::string whole;
         for (int k = 0; k < 10; ++k)
             whole += name + " ";
         whole += "Smith";
         QCOMPARE(record.FullName.Str(), whole.substr(0, 255));
-        const std::string reading = GetNumerology(db.Dir(), whole, messages);
-        QVERIFY(reading != GetNumerology(db.Dir(), whole.substr(0, 255), messages));
+        const std::string reading = Reading(db.Dir(), whole, messages);
+        QVERIFY(reading != Reading(db.Dir(), whole.substr(0, 255), messages));
         QCOMPARE(record.FullNameNumerology.Str(), reading);
     }
 
@@ -276,7 +281,7 @@ private slots:
         TFixtureCopy db("db");
         db.Remove("Male_Names.dat");
         TRecordingMessages messages;
-        const TCharacter record = Go(db.Dir(), messages, {0, 3, false});
+        const TCharacter record = Go(db.Dir(), messages, {TGender::Male, 3, false});
         QCOMPARE(Shown(messages), QStringList(3, "ERROR Getting First Name"));
         for (int k = 0; k < 3; ++k) {
             QVERIFY(record.Forenames[k].Name.Empty());
@@ -290,7 +295,7 @@ private slots:
         TRecordingMessages boxes;
         TCommandMessages command(boxes);
         command.BeginCommand();
-        Go(db.Dir(), command, {0, 3, false});
+        Go(db.Dir(), command, {TGender::Male, 3, false});
         QCOMPARE(Shown(boxes), QStringList("ERROR Getting First Name"));
     }
 
@@ -302,7 +307,7 @@ private slots:
         // This state draws John for the first forename and Paul for the second.
         SetRandomState(5);
         TRecordingMessages messages;
-        const TCharacter record = Go(db.Dir(), messages, {0, 2, false});
+        const TCharacter record = Go(db.Dir(), messages, {TGender::Male, 2, false});
         QCOMPARE(Shown(messages), QStringList("ERROR Getting Last Names"));
         QCOMPARE(record.FullName.Str(), "John Paul"s);
         QCOMPARE(record.ShortName.Str(), "J. P."s);
@@ -315,7 +320,7 @@ private slots:
         TFixtureCopy db("db");
         db.Remove("Numerology.ini");
         TRecordingMessages messages;
-        const TCharacter record = Go(db.Dir(), messages, {1, 2, false});
+        const TCharacter record = Go(db.Dir(), messages, {TGender::Female, 2, false});
         // Each forename, the full name and the surname.
         QCOMPARE(Shown(messages), QStringList(4, "ERROR"));
         QVERIFY(record.Forenames[0].Numerology.Empty() && record.Forenames[1].Numerology.Empty());
@@ -347,9 +352,9 @@ private slots:
         TRecordingMessages messages;
         const TCharacter before = Earlier();
         TCharacter record = before;
-        QVERIFY_THROWS_EXCEPTION(EStringListError,
-                                 (void)GenerateCharacter(TNameDatabase(db.Dir(), messages),
-                                                         TGenerationLimits{}, {0, 2, true}, record));
+        QVERIFY_THROWS_EXCEPTION(EStringListError, (void)GenerateCharacter(TNameDatabase(db.Dir(), messages),
+                                                                           TGenerationLimits{},
+                                                                           {TGender::Male, 2, true}, record));
         QVERIFY(Bytes(record) == Bytes(before));
     }
 
@@ -361,9 +366,9 @@ private slots:
         TRecordingMessages messages;
         const TCharacter before = Earlier();
         TCharacter record = before;
-        QVERIFY_THROWS_EXCEPTION(EFOpenError,
-                                 (void)GenerateCharacter(TNameDatabase(db.Dir(), messages),
-                                                         TGenerationLimits{}, {1, 2, true}, record));
+        QVERIFY_THROWS_EXCEPTION(EFOpenError, (void)GenerateCharacter(TNameDatabase(db.Dir(), messages),
+                                                                      TGenerationLimits{},
+                                                                      {TGender::Female, 2, true}, record));
         // Names, gender and physique are committed; the skills and scores are as they were.
         QCOMPARE(record.ForenameCount, uint8_t(2));
         QCOMPARE(record.FullName.Str(), "Anna Anna Smith"s);
@@ -380,9 +385,9 @@ private slots:
         db.Write("Female_Names.dat",
                  "Anna|Grace\r\nMaria|Bitter\r\nEdith|Rich war\r\nJoan|Gift\r\nRose|Flower\r\n");
         TRecordingMessages messages;
-        const TCharacter five = Go(db.Dir(), messages, {1, 5, false});
+        const TCharacter five = Go(db.Dir(), messages, {TGender::Female, 5, false});
         db.Write("Female_Names.dat", "Zoe|Life\r\n");
-        const TCharacter two = Go(db.Dir(), messages, {1, 2, false}, five);
+        const TCharacter two = Go(db.Dir(), messages, {TGender::Female, 2, false}, five);
         QCOMPARE(two.ForenameCount, uint8_t(2));
         QCOMPARE(two.Forenames[0].Name.Str(), "Zoe"s);
         QCOMPARE(two.Forenames[1].Name.Str(), "Zoe"s);
@@ -396,7 +401,7 @@ private slots:
     void physicalOffLeavesPhysiqueZero()
     {
         TRecordingMessages messages;
-        const TCharacter record = Go(SourceFixture("db"), messages, {0, 1, false}, Earlier());
+        const TCharacter record = Go(SourceFixture("db"), messages, {TGender::Male, 1, false}, Earlier());
         QVERIFY(Bytes(record).substr(13073, 168) == std::string(168, '\0'));
         for (uint8_t score : {record.Strength, record.Endurance, record.Health, record.Magic})
             QVERIFY(score < 255);
@@ -440,19 +445,19 @@ private slots:
         limits.MaleTopHeight = static_cast<uint8_t>(maleTop);
         limits.FemaleLowHeight = static_cast<uint8_t>(femaleLow);
         limits.FemaleTopHeight = static_cast<uint8_t>(femaleTop);
-        QCOMPARE(HeightLimitsProblem(limits, gender, "tessarin.ini").value_or(""), problem);
+        QCOMPARE(HeightLimitsProblem(limits, GenderOf(gender), "tessarin.ini").value_or(""), problem);
 
         // Go refuses such limits before changing anything, and ignores them without physique.
         TRecordingMessages messages;
         const TNameDatabase db(SourceFixture("db"), messages);
         TCharacter record = Earlier();
         const uint32_t state = RandomState();
-        QCOMPARE(GenerateCharacter(db, limits, {gender, 1, true}, record).value_or(""), problem);
+        QCOMPARE(GenerateCharacter(db, limits, {GenderOf(gender), 1, true}, record).value_or(""), problem);
         if (problem.empty())
             return;
         QVERIFY(Bytes(record) == Bytes(Earlier()));
         QCOMPARE(RandomState(), state);
-        QVERIFY(!GenerateCharacter(db, limits, {gender, 1, false}, record));
+        QVERIFY(!GenerateCharacter(db, limits, {GenderOf(gender), 1, false}, record));
         QCOMPARE(record.ForenameCount, uint8_t(1));
     }
 
@@ -491,7 +496,7 @@ private slots:
         TFixtureDir dir;
         const TGenerationLimits read =
             ReadGenerationLimits(dir.Write("tessarin.ini", "[Options]\n" + options));
-        QCOMPARE(HeightLimitsProblem(read, 0, "tessarin.ini").value_or(""),
+        QCOMPARE(HeightLimitsProblem(read, TGender::Male, "tessarin.ini").value_or(""),
                  "The height limits in tessarin.ini admit no height: " + limits + " in section [Options].");
     }
 
@@ -527,9 +532,9 @@ private slots:
         const TNameDatabase db(SourceFixture("db"), messages);
         if (!problem.empty()) {
             TCharacter record = Earlier();
-            QCOMPARE(GenerateCharacter(db, limits, {0, 1, true}, record).value_or(""), problem);
+            QCOMPARE(GenerateCharacter(db, limits, {TGender::Male, 1, true}, record).value_or(""), problem);
             QVERIFY(Bytes(record) == Bytes(Earlier()));
-            QVERIFY(!GenerateCharacter(db, limits, {0, 1, false}, record));
+            QVERIFY(!GenerateCharacter(db, limits, {TGender::Male, 1, false}, record));
             return;
         }
         std::set<int> ages;
@@ -537,7 +542,7 @@ private slots:
             // Every draw after the surname's follows from the clock.
             SetRandomizeSource([k] { return k; });
             TCharacter record;
-            QVERIFY(!GenerateCharacter(db, limits, {int(k % 3), 1, true}, record));
+            QVERIFY(!GenerateCharacter(db, limits, {GenderOf(int(k % 3)), 1, true}, record));
             ages.insert(record.Physique.Age);
         }
         QCOMPARE(*ages.begin(), lowest);
@@ -565,7 +570,7 @@ private slots:
             SetRandomizeSource([k] { return k; });
             TCharacter record;
             const int gender = int(k % 3);
-            QVERIFY(!GenerateCharacter(db, limits, {gender, 1, true}, record));
+            QVERIFY(!GenerateCharacter(db, limits, {GenderOf(gender), 1, true}, record));
             const TShortString<25>& trait = gender == 0   ? record.Physique.EyeColor
                                             : gender == 1 ? record.Physique.HairColor
                                                           : record.Physique.Nose;
@@ -586,7 +591,7 @@ private slots:
         TFixtureCopy dir("db");
         dir.Write("Male_Mouth.dat", "toothless|60-\n");
         TRecordingMessages messages;
-        const TCharacter record = Go(dir.Dir(), messages, {0, 1, true});
+        const TCharacter record = Go(dir.Dir(), messages, {TGender::Male, 1, true});
         QVERIFY(record.Physique.Age < 40);
         QCOMPARE(record.Physique.Mouth.Str(), ""s);
     }
@@ -614,7 +619,7 @@ private slots:
         for (uint32_t clock = 1; clock <= 300; ++clock) {
             SetRandomizeSource([clock] { return clock; });
             TCharacter record;
-            QVERIFY(!GenerateCharacter(db, TGenerationLimits{}, {gender, 1, false}, record));
+            QVERIFY(!GenerateCharacter(db, TGenerationLimits{}, {GenderOf(gender), 1, false}, record));
             drawn.insert(record.Surname.Name.Str());
             // The readings are of the form drawn.
             QCOMPARE(record.Surname.Numerology.Str(), db.GetNumerology(record.Surname.Name.View()));
@@ -630,12 +635,13 @@ private slots:
         const std::string dataDir = TESSARIN_SOURCE_DB "/";
         // The forms only the other gender bears, by gender.
         std::set<std::string> notFor[2];
-        for (const std::string& line : SplitLines(ReadAll(dataDir + "LastNames.dat"))) {
+        for (const std::string& line : LinesOf(ReadAll(dataDir + "LastNames.dat"))) {
             const std::string field = line.substr(0, line.find('|'));
-            const std::string male(SurnameForm(field, MaleGender)), female(SurnameForm(field, FemaleGender));
+            const std::string male(SurnameForm(field, TGender::Male)),
+                female(SurnameForm(field, TGender::Female));
             if (male != female) {
-                notFor[FemaleGender].insert(ProperCaseLower(male));
-                notFor[MaleGender].insert(ProperCaseLower(female));
+                notFor[1].insert(ProperCaseLower(male));
+                notFor[0].insert(ProperCaseLower(female));
             }
         }
         notFor[0].erase("");
@@ -645,7 +651,8 @@ private slots:
         std::map<std::string, std::pair<int, int>> marks[3][5];
         for (int gender = 0; gender < 3; ++gender)
             for (int k = 0; k < 5; ++k)
-                for (const std::string& line : SplitLines(ReadAll(dataDir + GenderPrefix(gender) + traitFiles[k]))) {
+                for (const std::string& line :
+                     LinesOf(ReadAll(dataDir + GenderPrefix(GenderOf(gender)) + traitFiles[k]))) {
                     const TTraitLine read = ReadTraitLine(line);
                     if (read.MinAge > 0 || read.MaxAge < INT_MAX)
                         marks[gender][k][std::string(read.Text.substr(0, 25))] = {read.MinAge, read.MaxAge};
@@ -658,7 +665,7 @@ private slots:
             SetRandomizeSource([k] { return k; });
             const int gender = int(k % 3);
             TCharacter record;
-            QVERIFY(!GenerateCharacter(db, limits, {gender, 1, true}, record));
+            QVERIFY(!GenerateCharacter(db, limits, {GenderOf(gender), 1, true}, record));
             if (gender < 2)
                 QVERIFY2(!notFor[gender].count(record.Surname.Name.Str()),
                          (record.Surname.Name.Str() + " for gender " + std::to_string(gender)).c_str());
@@ -712,7 +719,7 @@ private slots:
 
         TRecordingMessages messages;
         const TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
-        const TGenerateOptions options{gender, 3, true};
+        const TGenerateOptions options{GenderOf(gender), 3, true};
         for (uint32_t k = 1; k <= 20; ++k) {
             SetRandomizeSource([k] { return k; });
             TCharacter before;
@@ -753,10 +760,11 @@ private slots:
         TGenerationLimits limits;
         limits.MaleLowHeight = 9;
         limits.FemaleLowHeight = 9;
-        QVERIFY(RerollPart(db, limits, {2, 1, true}, TCharacterPart::Physique, record));
+        QVERIFY(RerollPart(db, limits, {TGender::None, 1, true}, TCharacterPart::Physique, record));
         db.SetCultureFilter("Anglo-Saxon");
-        QCOMPARE(RerollPart(db, limits, {2, 1, true}, TCharacterPart::Forenames, record).value_or(""),
-                 "No first name in \"" TESSARIN_SOURCE_DB "/Names.dat\" is of the culture \"Anglo-Saxon\"."s);
+        QCOMPARE(
+            RerollPart(db, limits, {TGender::None, 1, true}, TCharacterPart::Forenames, record).value_or(""),
+            "No first name in \"" TESSARIN_SOURCE_DB "/Names.dat\" is of the culture \"Anglo-Saxon\"."s);
         QVERIFY(Bytes(record) == Bytes([] {
                     TCharacter earlier = Earlier();
                     earlier.Gender = 2;
@@ -797,7 +805,8 @@ private slots:
         for (uint32_t k = 0; k < 1000; ++k) {
             SetRandomizeSource([k] { return k; });
             TCharacter record = Earlier();
-            const auto result = GenerateCharacter(db, TGenerationLimits{}, {gender, 2, false}, record);
+            const auto result =
+                GenerateCharacter(db, TGenerationLimits{}, {GenderOf(gender), 2, false}, record);
             QCOMPARE(result.value_or(""), problem);
             if (!problem.empty()) {
                 QVERIFY(Bytes(record) == Bytes(Earlier()));
@@ -819,7 +828,7 @@ private slots:
         TGenerationLimits limits;
         limits.MaleLowHeight = 8;
         QCOMPARE(
-            HeightLimitsProblem(limits, 0, "Tess.ini").value_or(""),
+            HeightLimitsProblem(limits, TGender::Male, "Tess.ini").value_or(""),
             "The height limits in Tess.ini admit no height: MaleLowHeight (8) must be below MaleTopHeight (7) in section [Options]."s);
     }
 };

@@ -84,10 +84,15 @@ private slots:
 
     void genderPrefix()
     {
-        QCOMPARE(GenderPrefix(0), "Male_"s);
-        QCOMPARE(GenderPrefix(1), "Female_"s);
-        QCOMPARE(GenderPrefix(-1), ""s);
-        QCOMPARE(GenderPrefix(2), ""s);
+        QCOMPARE(GenderPrefix(TGender::Male), "Male_"s);
+        QCOMPARE(GenderPrefix(TGender::Female), "Female_"s);
+        QCOMPARE(GenderPrefix(TGender::None), ""s);
+        // The window's item: none chosen, or one it does not have, is no gender.
+        QCOMPARE(GenderOf(0), TGender::Male);
+        QCOMPARE(GenderOf(1), TGender::Female);
+        QCOMPARE(GenderOf(-1), TGender::None);
+        QCOMPARE(GenderOf(2), TGender::None);
+        QCOMPARE(static_cast<uint8_t>(TGender::None), uint8_t(255));
     }
 };
 

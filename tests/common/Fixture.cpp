@@ -1,6 +1,7 @@
 #include "Fixture.h"
 #include "FileNames.h"
 #include "TestTable.h"
+#include "TextLines.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -55,4 +56,14 @@ void WriteOneLineDatabase(const TFixtureDir& db)
     for (const char* prefix : {"Male_", "Female_", ""})
         for (const char* trait : {"EyeColor", "FaceShape", "HairColor", "Mouth", "Nose"})
             db.Write(prefix + std::string(trait) + ".dat", prefix + std::string(trait) + " value\n");
+}
+
+std::vector<std::string> LinesOf(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    ForEachLine(TextBeforeNul(bytes), [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    });
+    return lines;
 }

@@ -2,6 +2,8 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 // A throw-away folder for database files and settings written by one test.
 class TFixtureDir
@@ -20,6 +22,9 @@ private:
 };
 
 std::string ReadAll(const std::string& path);
+
+// The lines of a file's bytes as the program reads them, each copied.
+std::vector<std::string> LinesOf(std::string_view bytes);
 
 // A database of one-line lists, so every draw is known: John, Anna and Robin for the three
 // genders, SMITH for the surname, Archery for the skills, "<prefix><trait> value" for each trait,

@@ -162,7 +162,7 @@ private slots:
         QTest::newRow("value: many lines") << int(ValueLinePicker) << bytes << lines;
         bytes.insert(bytes.size() / 2 + 3, 1, '\0');
         lines.clear();
-        for (const std::string& line : SplitLines(bytes))
+        for (const std::string& line : LinesOf(bytes))
             if (!line.empty())
                 lines.push_back(line);
         QTest::newRow("value: NUL far into the file") << int(ValueLinePicker) << bytes << lines;
@@ -418,12 +418,12 @@ private slots:
         for (uint32_t clock = 1; clock <= 200; ++clock) {
             SetRandomizeSource([clock] { return clock; });
             TNameEntry slot;
-            db.PickSurname(slot, gender);
+            db.PickSurname(slot, GenderOf(gender));
             drawn.insert(slot.Name);
         }
         QCOMPARE(TLines(drawn.begin(), drawn.end()), expected);
-        QCOMPARE(db.SurnameLineCount(gender), std::optional<size_t>(expected.size()));
-        QCOMPARE(db.DistinctSurnames(gender), std::optional<size_t>(expected.size()));
+        QCOMPARE(db.SurnameLineCount(GenderOf(gender)), std::optional<size_t>(expected.size()));
+        QCOMPARE(db.DistinctSurnames(GenderOf(gender)), std::optional<size_t>(expected.size()));
     }
 
     // The culture filter takes a first name's culture (the label before ", from") and a
@@ -500,8 +500,8 @@ private slots:
             SetRandomizeSource([clock] { return clock; });
             TNameEntry any, male, female;
             db.PickSurname(any);
-            db.PickSurname(male, 0);
-            db.PickSurname(female, 1);
+            db.PickSurname(male, TGender::Male);
+            db.PickSurname(female, TGender::Female);
             QCOMPARE(male, any);
             QCOMPARE(female, any);
         }
@@ -690,7 +690,7 @@ private slots:
             };
             size_t expected = 0;
             TLines nonEmpty;
-            for (const std::string& line : SplitLines(text))
+            for (const std::string& line : LinesOf(text))
                 if (!line.empty()) {
                     ++expected;
                     nonEmpty.push_back(line);

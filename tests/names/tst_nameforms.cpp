@@ -31,10 +31,10 @@ private slots:
         QFETCH(std::string, male);
         QFETCH(std::string, female);
         QFETCH(std::string, none);
-        QCOMPARE(std::string(SurnameForm(field, MaleGender)), male);
-        QCOMPARE(std::string(SurnameForm(field, FemaleGender)), female);
-        QCOMPARE(std::string(SurnameForm(field, NoGender)), none);
-        QCOMPARE(std::string(SurnameForm(field, -1)), none);
+        QCOMPARE(std::string(SurnameForm(field, TGender::Male)), male);
+        QCOMPARE(std::string(SurnameForm(field, TGender::Female)), female);
+        QCOMPARE(std::string(SurnameForm(field, TGender::None)), none);
+        QCOMPARE(std::string(SurnameForm(field, GenderOf(-1))), none);
     }
 
     void traitMarks_data()

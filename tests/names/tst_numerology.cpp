@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "Fixture.h"
+#include "NameDatabase.h"
 #include "Numerology.h"
 #include "RecordingMessages.h"
 
@@ -15,6 +16,14 @@ const std::string Readings = "[Numerology]\r\n0=Zero\r\n1=One\r\n2=Two\r\n3=Thre
                              "5=Five\r\n6=Six\r\n7=Seven\r\n8=Eight\r\n9=Nine\r\n";
 // A is worth 1 + 3, J 1, S 1, B 2, K 2, T 2, X 4, the blank 4, Y 4; rows 5 to 8 are absent.
 const std::string TestTable = "[Table]\r\n1=AJS\r\n2=BKT\r\n3=A\r\n4=x y\r\n" + Readings;
+} // namespace
+
+namespace {
+// The reading of text as one command reads it: the folder's table read afresh.
+std::string Reading(const TFixtureDir& dir, std::string_view text, IMessages& messages)
+{
+    return TNameDatabase(dir.Dir(), messages).GetNumerology(text);
+}
 } // namespace
 
 class TestNumerology : public QObject
@@ -75,7 +84,7 @@ private slots:
         const TFixtureDir dir;
         dir.Write("Numerology.ini", ini);
         TRecordingMessages messages;
-        QCOMPARE(GetNumerology(dir.Dir(), text, messages), reading);
+        QCOMPARE(Reading(dir, text, messages), reading);
         QVERIFY(messages.Shown.empty());
     }
 
@@ -83,8 +92,8 @@ private slots:
     {
         const TFixtureDir dir;
         TRecordingMessages messages;
-        QCOMPARE(GetNumerology(dir.Dir(), "Jab", messages), ""s);
-        QCOMPARE(GetNumerology(dir.Dir(), "", messages), ""s);
+        QCOMPARE(Reading(dir, "Jab", messages), ""s);
+        QCOMPARE(Reading(dir, "", messages), ""s);
         QCOMPARE(messages.Shown, (std::vector<std::string>{"ERROR", "ERROR"}));
     }
 
@@ -93,7 +102,7 @@ private slots:
         const TFixtureDir dir;
         QVERIFY(QDir().mkdir(QString::fromStdString(dir.Path("Numerology.ini"))));
         TRecordingMessages messages;
-        QCOMPARE(GetNumerology(dir.Dir(), "Jab", messages), ""s);
+        QCOMPARE(Reading(dir, "Jab", messages), ""s);
         QCOMPARE(messages.Shown, std::vector<std::string>{"ERROR"});
     }
 
@@ -110,18 +119,22 @@ private slots:
                 QSKIP("no way to make an unreadable file here");
         }
         TRecordingMessages messages;
-        QCOMPARE(GetNumerology(dir.Dir(), "Jab", messages), "Unknown"s);
+        const TNameDatabase db(dir.Dir(), messages);
+        QCOMPARE(db.GetNumerology("Jab"), "Unknown"s);
         QVERIFY(messages.Shown.empty());
+        // Why is kept for those that must not pass it over in silence.
+        QVERIFY2(db.NumerologyReadError().find("Numerology.ini") != std::string::npos,
+                 db.NumerologyReadError().c_str());
     }
 
-    void fileIsReadAfreshEachCall()
+    void eachCommandReadsTheFileAfresh()
     {
         const TFixtureDir dir;
         TRecordingMessages messages;
         dir.Write("Numerology.ini", TestTable);
-        QCOMPARE(GetNumerology(dir.Dir(), "Jab", messages), "Seven"s);
+        QCOMPARE(Reading(dir, "Jab", messages), "Seven"s);
         dir.Write("Numerology.ini", "[Table]\n1=J\n" + Readings);
-        QCOMPARE(GetNumerology(dir.Dir(), "Jab", messages), "One"s);
+        QCOMPARE(Reading(dir, "Jab", messages), "One"s);
     }
 };
 

@@ -7,6 +7,8 @@
 #include <set>
 
 #include "Files.h"
+#include "Fixture.h"
+#include "NameDatabase.h"
 #include "NameForms.h"
 #include "Numerology.h"
 #include "ProfileIni.h"
@@ -81,7 +83,7 @@ TCultureCounts ReadmeCultures(std::vector<std::string>& order)
     TCultureCounts cultures;
     bool inSection = false;
     bool inTable = false;
-    for (const std::string& line : LoadLines(Readme)) {
+    for (const std::string& line : LinesOf(ReadFileBytes(Readme))) {
         if (line.rfind("## ", 0) == 0) {
             inSection = line == "## The database (`DB/`)";
             inTable = false;
@@ -199,7 +201,7 @@ private slots:
         const std::string bytes = ReadFileBytes(Db + file);
         QVERIFY2(IsValidUtf8(bytes), file.c_str());
         QVERIFY2(bytes.find('\r') == std::string::npos, (file + " has CR line ends").c_str());
-        const std::vector<std::string> lines = SplitLines(bytes);
+        const std::vector<std::string> lines = LinesOf(bytes);
         QVERIFY2(int(lines.size()) >= minimum && int(lines.size()) <= maximum,
                  qPrintable(QString("%1 entries").arg(lines.size())));
 
@@ -298,7 +300,7 @@ private slots:
             QVERIFY2(reading != "Unknown" && !reading.empty(), qPrintable(QString("reading %1").arg(digit)));
         }
         TRecordingMessages messages;
-        QVERIFY(!GetNumerology(Db, "Tessarin", messages).empty());
+        QVERIFY(!TNameDatabase(Db, messages).GetNumerology("Tessarin").empty());
         QVERIFY(messages.Shown.empty());
     }
 };

@@ -27,6 +27,24 @@ std::string WordLine(const std::string& word, const std::string& reading)
 {
     return "<P><B>" + word + "</b> <I>" + reading + "</i></P>";
 }
+
+// The pages of the lookups as the window's commands make them: nothing when the name is not found.
+std::optional<TPage> SurnamePage(const TNameDatabase& db, std::string_view name)
+{
+    const auto found = LookUpSurname(db, name);
+    return found ? std::optional(BuildNameLookupPage(*found, true)) : std::nullopt;
+}
+
+std::optional<TPage> FirstNamePage(const TNameDatabase& db, std::string_view name, const std::string& prefix)
+{
+    const auto found = LookUpFirstName(db, name, prefix);
+    return found ? std::optional(BuildNameLookupPage(*found, false)) : std::nullopt;
+}
+
+TPage NumerologyPageOf(std::string_view text, const TNameDatabase& db)
+{
+    return BuildNumerologyPage(LookUpNumerology(text, db));
+}
 } // namespace
 
 class TestLookupPages : public QObject
@@ -62,7 +80,7 @@ private slots:
         TFixtureDir db;
         db.Write("Numerology.ini", NumerologyTestIni);
         TRecordingMessages messages;
-        QCOMPARE(BuildNumerologyPage(text, TNameDatabase(db.Dir(), messages)), expected);
+        QCOMPARE(NumerologyPageOf(text, TNameDatabase(db.Dir(), messages)), expected);
         QVERIFY(messages.Shown.empty());
     }
 
@@ -72,7 +90,7 @@ private slots:
         TRecordingMessages shown;
         TCommandMessages messages(shown);
         messages.BeginCommand();
-        QCOMPARE(BuildNumerologyPage("Tab Kat", TNameDatabase(db.Dir(), messages)),
+        QCOMPARE(NumerologyPageOf("Tab Kat", TNameDatabase(db.Dir(), messages)),
                  NumerologyPage("Tab Kat", "", {WordLine("Tab", ""), WordLine("Kat", "")}));
         QCOMPARE(shown.Shown, std::vector<std::string>{"ERROR"});
     }
@@ -85,12 +103,12 @@ private slots:
         TRecordingMessages messages;
         const TNameDatabase names(db.Dir(), messages);
         // Found in another case: the last match, in the file's spelling. S1 M0 I0 T2 H0 = 3.
-        QCOMPARE(BuildSurnameLookupPage(names, "smith"),
+        QCOMPARE(SurnamePage(names, "smith"),
                  (TPage{"<HTML><HEAD><TITLE>Lookup For SMITH</TITLE></HEAD><BODY>", "<BODY>",
                         "<H1 align=\"center\">SMITH</H1>", "<P><B>Origin:</B>Scottish</P>",
                         "<P><B>Meaning:</B>smith &lt;b&gt;</P>", "<P><B>Numerology:</B>r3</P>",
                         "</BODY></HTML>"}));
-        QVERIFY(!BuildSurnameLookupPage(names, "Smyth").has_value());
+        QVERIFY(!SurnamePage(names, "Smyth").has_value());
         QVERIFY(messages.Shown.empty());
     }
 
@@ -103,15 +121,15 @@ private slots:
         TRecordingMessages messages;
         const TNameDatabase names(db.Dir(), messages);
         // The variant that matched, as the file spells it. J1 O0 H0 N0 = 1.
-        QCOMPARE(BuildFirstNameLookupPage(names, "JOHN", "Male_"),
+        QCOMPARE(FirstNamePage(names, "JOHN", "Male_"),
                  (TPage{"<HTML><HEAD><TITLE>Lookup For John</TITLE></HEAD><BODY>", "<BODY>",
                         "<H1 align=\"center\">John</H1>", "<P><B>Meaning:</B>Gift</P>",
                         "<P><B>Numerology:</B>r1</P>", "</BODY></HTML>"}));
         // A male-only name is not found among the female names.
-        QVERIFY(!BuildFirstNameLookupPage(names, "John", "Female_").has_value());
-        QVERIFY(BuildFirstNameLookupPage(names, "anna", "Female_").has_value());
+        QVERIFY(!FirstNamePage(names, "John", "Female_").has_value());
+        QVERIFY(FirstNamePage(names, "anna", "Female_").has_value());
         // The blank line is no entry: an empty text finds nothing rather than failing on it.
-        QVERIFY(!BuildFirstNameLookupPage(names, "", "Female_").has_value());
+        QVERIFY(!FirstNamePage(names, "", "Female_").has_value());
         QVERIFY(messages.Shown.empty());
     }
 
@@ -120,8 +138,8 @@ private slots:
         TFixtureDir db;
         TRecordingMessages messages;
         const TNameDatabase names(db.Dir(), messages);
-        QVERIFY(!BuildSurnameLookupPage(names, "Smith").has_value());
-        QVERIFY(!BuildFirstNameLookupPage(names, "Anna", "").has_value());
+        QVERIFY(!SurnamePage(names, "Smith").has_value());
+        QVERIFY(!FirstNamePage(names, "Anna", "").has_value());
         // The numerology of the name not found is still asked for, and the table is missing too.
         QCOMPARE(messages.Shown, (std::vector<std::string>{"ERROR Getting Last Names", "ERROR",
                                                            "ERROR Getting First Name", "ERROR"}));
@@ -134,7 +152,7 @@ private slots:
         db.Write("LastNames.dat", "Smith|English|metalworker\nSmith\n");
         TRecordingMessages messages;
         const TNameDatabase names(db.Dir(), messages);
-        QVERIFY_THROWS_EXCEPTION(EStringListError, BuildSurnameLookupPage(names, "smith"));
+        QVERIFY_THROWS_EXCEPTION(EStringListError, SurnamePage(names, "smith"));
     }
 };
 

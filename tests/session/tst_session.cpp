@@ -70,15 +70,21 @@ private slots:
         SetRandomizeSource({});
     }
 
-    void goWritesTheSheetToThePageFile()
+    void goDrawsTheCurrentCharacter()
     {
-        const TShow show = Session().Go({1, 2, true, nmAllNames});
+        const TGoResult go = Session().Go({TGender::Female, 2, true});
         const TCharacter& c = Session().CurrentCharacter();
+        QVERIFY(!go.Message);
+        QCOMPARE(RecordBytes(go.Character), RecordBytes(c));
         QCOMPARE(c.FullName.Str(), "Anna Anna Smith"s);
         QCOMPARE(c.Physique.EyeColor.Str(), "Female_EyeColor value"s);
-        QCOMPARE(show.Kind, TShow::skPageFile);
-        QCOMPARE(show.Page, BuildCharacterSheet(c, nmAllNames, true));
-        QCOMPARE(ReadAll(PageFile()), PageBytes(show.Page));
+        QCOMPARE(c.Gender, uint8_t(1));
+        QCOMPARE(Session().Go({TGender::None, 1, false}).Character.Gender, uint8_t(255));
+        // Nothing is written until a page is asked for.
+        QVERIFY(!Session().HasPageFile());
+        const TPage sheet = BuildCharacterSheet(c, nmAllNames, true);
+        Session().WritePageFile(sheet);
+        QCOMPARE(ReadAll(PageFile()), PageBytes(sheet));
         QVERIFY(Session().HasPageFile());
         QVERIFY(FShown.Shown.empty());
     }
@@ -86,49 +92,56 @@ private slots:
     void heightLimitsThatAdmitNoHeightAreAMessage()
     {
         Start("[Options]\nFemaleLowHeight=9\n");
-        const TShow show = Session().Go({1, 1, true, nmOff});
-        QCOMPARE(show.Kind, TShow::skMessage);
-        QVERIFY2(show.Message.find("tessarin.ini") != std::string::npos &&
-                     show.Message.find("FemaleLowHeight (9)") != std::string::npos,
-                 show.Message.c_str());
+        const TGoResult go = Session().Go({TGender::Female, 1, true});
+        QVERIFY(go.Message);
+        QVERIFY2(go.Message->find("tessarin.ini") != std::string::npos &&
+                     go.Message->find("FemaleLowHeight (9)") != std::string::npos,
+                 go.Message->c_str());
         QCOMPARE(RecordBytes(Session().CurrentCharacter()), std::string(sizeof(TCharacter), '\0'));
-        QVERIFY(!Session().HasPageFile());
+        QCOMPARE(RecordBytes(go.Character), RecordBytes(Session().CurrentCharacter()));
         // Without physical attributes the limits do not matter.
-        QCOMPARE(Session().Go({1, 1, false, nmOff}).Kind, TShow::skPageFile);
+        QVERIFY(!Session().Go({TGender::Female, 1, false}).Message);
     }
 
-    void browsesAndLookupsLeaveThePageFile()
+    void browsesAndLookupsGiveTheirFindings()
     {
-        Session().Go({0, 1, false, nmOff});
-        const std::string sheet = ReadAll(PageFile());
+        const auto browse = Session().Browse(TBrowseList::Surnames);
+        QVERIFY(browse);
+        QCOMPARE(browse->Rows.size(), size_t(1));
+        QCOMPARE(std::string(browse->Rows[0].Name), "SMITH"s);
+        QCOMPARE(std::string(browse->Rows[0].Origin), "English"s);
+        QVERIFY(Contains(BuildBrowsePage(browse->List, browse->Rows), "<TD>SMITH</TD><TD>English</TD>"));
+        // The rows stay readable after the next command has read the database afresh.
+        Session().BeginCommand();
+        Session().Go({TGender::Male, 1, false});
+        QCOMPARE(std::string(browse->Rows[0].Meaning), "metalworker"s);
 
-        const TShow browse = Session().Browse(TBrowseList::Surnames);
-        QCOMPARE(browse.Kind, TShow::skPage);
-        QVERIFY(Contains(browse.Page, "<TD>SMITH</TD><TD>English</TD>"));
+        const auto found = Session().FirstNameLookup("ANNA", TGender::Female);
+        QVERIFY(found);
+        QCOMPARE(found->Entry.Meaning, "grace"s);
+        // The male list is searched for a male character: Anna is not there.
+        QVERIFY(!Session().FirstNameLookup("Anna", TGender::Male));
+        QCOMPARE(Session().SurnameLookup("smith")->Entry.Origin, "English"s);
 
-        const TShow found = Session().FirstNameLookup("ANNA", 1);
-        QCOMPARE(found.Kind, TShow::skPage);
-        QVERIFY(Contains(found.Page, "<P><B>Meaning:</B>grace</P>"));
-        // The male list is searched for gender 0: Anna is not there.
-        QCOMPARE(Session().FirstNameLookup("Anna", 0).Kind, TShow::skNothing);
-        QVERIFY(Contains(Session().SurnameLookup("smith").Page, "<P><B>Origin:</B>English</P>"));
-        QCOMPARE(ReadAll(PageFile()), sheet);
+        const TNumerologyLookup numerology = Session().NumerologyLookup("Tab Kat");
+        QCOMPARE(numerology.Words.size(), size_t(2));
+        QVERIFY(FShown.Shown.empty());
+    }
 
-        // A numerology page replaces it; Save As copies whichever was written last.
-        const TShow numerology = Session().NumerologyLookup("Tab Kat");
-        QCOMPARE(numerology.Kind, TShow::skPageFile);
-        QCOMPARE(ReadAll(PageFile()), PageBytes(numerology.Page));
+    void saveAsCopiesThePageFile()
+    {
+        const TPage page = BuildNumerologyPage(Session().NumerologyLookup("Tab Kat"));
+        Session().WritePageFile(page);
         const std::string saved = FRun->Path("saved.html");
         Session().SavePageAs(saved);
-        QCOMPARE(ReadAll(saved), PageBytes(numerology.Page));
+        QCOMPARE(ReadAll(saved), PageBytes(page));
         Session().DeletePageFile();
         QVERIFY(!FileExists(PageFile()));
-        QVERIFY(FShown.Shown.empty());
     }
 
     void characterFilesRoundTrip()
     {
-        Session().Go({0, 1, true, nmOff});
+        Session().Go({TGender::Male, 1, true});
         const std::string hero = RecordBytes(Session().CurrentCharacter());
         const std::string file = FRun->Path("hero.tschar");
         Session().SaveCharacter(file);
@@ -136,35 +149,43 @@ private slots:
 
         FDb->Write("Male_Names.dat", "Paul|small\n");
         Session().BeginCommand();
-        Session().Go({0, 1, true, nmOff});
+        Session().Go({TGender::Male, 1, true});
         QCOMPARE(Session().CurrentCharacter().FullName.Str(), "Paul Smith"s);
 
-        const TShow loaded = Session().LoadCharacter(file, {nmFullNameOnly, true});
+        const TLoadedCharacter loaded = Session().LoadCharacter(file);
+        QCOMPARE(loaded.Result, TLoadResult::Loaded);
         QCOMPARE(RecordBytes(Session().CurrentCharacter()), hero);
-        QCOMPARE(loaded.Kind, TShow::skPageFile);
-        QCOMPARE(loaded.Page, BuildCharacterSheet(Session().CurrentCharacter(), nmFullNameOnly, true));
+        QCOMPARE(RecordBytes(loaded.Character), hero);
 
-        // A refused file says so once and shows the unchanged character again.
+        // A refused file says so once and gives the unchanged character.
         const std::string damaged = FRun->Write("damaged.tschar", "\x01short");
-        QCOMPARE(Session().LoadCharacter(damaged, {nmOff, false}).Kind, TShow::skPageFile);
-        Session().LoadCharacter(damaged, {nmOff, false});
+        QCOMPARE(Session().LoadCharacter(damaged).Result, TLoadResult::Damaged);
+        QCOMPARE(RecordBytes(Session().LoadCharacter(damaged).Character), hero);
         QCOMPARE(RecordBytes(Session().CurrentCharacter()), hero);
         QCOMPARE(FShown.Shown, std::vector<std::string>{"Damaged Character File"});
+        QCOMPARE(Session().LoadCharacter(FRun->Path("none.tschar")).Result, TLoadResult::Missing);
+
+        // The bytes of a file read the same, and what follows the record is not read.
+        QCOMPARE(Session().ReadCharacter("\x02" + hero).Result, TLoadResult::WrongVersion);
+        Session().Go({TGender::Male, 1, true});
+        const TLoadedCharacter read = Session().ReadCharacter("\x01"s + hero + "trailing");
+        QCOMPARE(read.Result, TLoadResult::Loaded);
+        QCOMPARE(RecordBytes(Session().CurrentCharacter()), hero);
     }
 
     void eachCommandReadsTheDatabaseOnceAndReportsOnce()
     {
         FDb->Remove("Male_Names.dat");
-        Session().Go({0, 3, false, nmOff});
-        Session().Go({0, 3, false, nmOff});
+        Session().Go({TGender::Male, 3, false});
+        Session().Go({TGender::Male, 3, false});
         QCOMPARE(FShown.Shown, std::vector<std::string>{"ERROR Getting First Name"});
 
         // Within the command the list stays as first read; the next command reads it afresh.
         FDb->Write("Male_Names.dat", "John|God is gracious\n");
-        Session().Go({0, 1, false, nmOff});
+        Session().Go({TGender::Male, 1, false});
         QCOMPARE(Session().CurrentCharacter().FullName.Str(), "Smith"s);
         Session().BeginCommand();
-        Session().Go({0, 1, false, nmOff});
+        Session().Go({TGender::Male, 1, false});
         QCOMPARE(Session().CurrentCharacter().FullName.Str(), "John Smith"s);
         QCOMPARE(FShown.Shown.size(), size_t(1));
     }
@@ -207,12 +228,13 @@ private slots:
         QVERIFY(!Session().HasPageFile());
         Session().DeletePageFile(); // nothing there yet
 
-        const TShow show = Session().Go({0, 1, false, nmOff});
-        QCOMPARE(show.Kind, TShow::skPageFile);
-        QCOMPARE(ReadAll(pageFile), PageBytes(show.Page));
+        const TPage sheet =
+            BuildCharacterSheet(Session().Go({TGender::Male, 1, false}).Character, nmOff, false);
+        Session().WritePageFile(sheet);
+        QCOMPARE(ReadAll(pageFile), PageBytes(sheet));
         const std::string saved = FRun->Path("saved.html");
         Session().SavePageAs(saved);
-        QCOMPARE(ReadAll(saved), PageBytes(show.Page));
+        QCOMPARE(ReadAll(saved), PageBytes(sheet));
 
         Session().DeletePageFile();
         QVERIFY(!FileExists(pageFile));
@@ -220,7 +242,7 @@ private slots:
         QVERIFY(QFileInfo(QString::fromStdString(cache)).isDir());
 
         // Another file in the folder (another copy's page file) keeps it.
-        Session().NumerologyLookup("Jab");
+        Session().WritePageFile(sheet);
         const std::string other = ProgramFolder(pageFile) + "other.html";
         QFile(QString::fromStdString(other)).open(QIODevice::WriteOnly);
         Session().DeletePageFile();
@@ -235,20 +257,21 @@ private slots:
         FSession = std::make_unique<TSession>(FShown);
         Session().Start({FDb->Dir(), FRun->Path("tessarin.ini"), pageFile, true});
         Session().BeginCommand();
-        QVERIFY_THROWS_EXCEPTION(EFCreateError, Session().Go({0, 1, false, nmOff}));
-        QCOMPARE(Session().CurrentCharacter().FullName.Str(), "John Smith"s);
+        QVERIFY_THROWS_EXCEPTION(EFCreateError, Session().WritePageFile({"<HTML>"}));
     }
 
-    void withoutAPageFilePagesAreHandedBack()
+    void theCommandLineSharesTheWindowsSetup()
     {
-        Start({}, false);
-        const TShow show = Session().Go({0, 1, false, nmOff});
-        QCOMPARE(show.Kind, TShow::skPage);
-        QCOMPARE(show.Page, BuildCharacterSheet(Session().CurrentCharacter(), nmOff, false));
-        QVERIFY(!FileExists(PageFile()));
-        QVERIFY(!Session().HasPageFile());
-        QCOMPARE(Session().NumerologyLookup("Jab").Kind, TShow::skPage);
-        Session().DeletePageFile();
+        const std::string cli = FRun->Path("tessarin-cli");
+        const TSessionSetup setup = SetupForCommandLine(cli, std::nullopt, std::nullopt);
+        const TSessionSetup window = SetupForProgram(FRun->Path("tessarin"), FDb->Path("cache"));
+        QCOMPARE(setup.SettingsFile, window.SettingsFile);
+        QCOMPARE(setup.DataDir, window.DataDir);
+        QCOMPARE(setup.PageFile, ""s);
+        // A folder given without its separator gets one; a settings file is taken as given.
+        const TSessionSetup given = SetupForCommandLine(cli, FDb->Path("other"), FDb->Path("my.ini"));
+        QCOMPARE(given.DataDir, FDb->Path("other/"));
+        QCOMPARE(given.SettingsFile, FDb->Path("my.ini"));
     }
 };
 

@@ -4,8 +4,6 @@
 #include "PageOutput.h"
 #include "Utf8.h"
 
-#include <array>
-
 namespace {
 struct TTraitField
 {
@@ -41,6 +39,32 @@ int ForenameCount(const TCharacter& c)
 }
 
 // JSON
+
+// A JSON string of database bytes: UTF-8, Windows-1252 bytes converted.
+void AppendJsonString(std::string& out, std::string_view bytes)
+{
+    // Most texts are UTF-8 already: escaped as they stand, without a converted copy.
+    if (!IsValidUtf8(bytes)) {
+        AppendJsonString(out, ToUtf8(bytes));
+        return;
+    }
+    static constexpr char Hex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += Hex[u >> 4];
+            out += Hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
 
 void Key(std::string& out, const char* key)
 {
@@ -122,14 +146,30 @@ void JsonCharacter(std::string& out, const TCharacter& c)
     CloseObject(out);
 }
 
-void JsonLookup(std::string& out, bool withOrigin, const TNameLookup& found)
+// An entry of a list, found or browsed.
+struct TEntryFields
+{
+    std::string_view Name, Origin, Meaning, Numerology;
+};
+
+TEntryFields Fields(const TNameLookup& found)
+{
+    return {found.Entry.Name, found.Entry.Origin, found.Entry.Meaning, found.Numerology};
+}
+
+TEntryFields Fields(const TBrowseRow& row)
+{
+    return {row.Name, row.Origin, row.Meaning, row.Numerology};
+}
+
+void JsonEntry(std::string& out, bool withOrigin, const TEntryFields& entry)
 {
     out += "{\"format\":1,";
-    StringField(out, "name", found.Entry.Name);
+    StringField(out, "name", entry.Name);
     if (withOrigin)
-        StringField(out, "origin", found.Entry.Origin);
-    StringField(out, "meaning", found.Entry.Meaning);
-    StringField(out, "numerology", found.Numerology);
+        StringField(out, "origin", entry.Origin);
+    StringField(out, "meaning", entry.Meaning);
+    StringField(out, "numerology", entry.Numerology);
     CloseObject(out);
 }
 
@@ -150,7 +190,7 @@ std::string MarkdownText(std::string_view bytes)
     return text;
 }
 
-void MarkdownCharacter(std::string& out, const TCharacter& c, const TShowOptions& show)
+void MarkdownCharacter(std::string& out, const TCharacter& c, const TSheetOptions& show)
 {
     const bool all = show.NumerologyMode == nmAllNames;
     const bool full = show.NumerologyMode == nmFullNameOnly || all;
@@ -189,7 +229,7 @@ void MarkdownCharacter(std::string& out, const TCharacter& c, const TShowOptions
     out += "\n\n";
 }
 
-void TextCharacter(std::string& out, const TCharacter& c, const TShowOptions& show)
+void TextCharacter(std::string& out, const TCharacter& c, const TSheetOptions& show)
 {
     const bool all = show.NumerologyMode == nmAllNames;
     const bool full = show.NumerologyMode == nmFullNameOnly || all;
@@ -221,175 +261,169 @@ void TextCharacter(std::string& out, const TCharacter& c, const TShowOptions& sh
     out += "\n";
 }
 
-void LookupLines(std::string& out, TFormat format, bool withOrigin, const TNameLookup& found)
+void LookupLines(std::string& out, TFormat format, bool withOrigin, const TEntryFields& found)
 {
     if (format == TFormat::Markdown) {
-        out += "## " + MarkdownText(found.Entry.Name) + "\n\n";
+        out += "## " + MarkdownText(found.Name) + "\n\n";
         if (withOrigin)
-            out += "**Origin:** " + MarkdownText(found.Entry.Origin) + "\n\n";
-        out += "**Meaning:** " + MarkdownText(found.Entry.Meaning) + "\n\n";
+            out += "**Origin:** " + MarkdownText(found.Origin) + "\n\n";
+        out += "**Meaning:** " + MarkdownText(found.Meaning) + "\n\n";
         out += "**Numerology:** " + MarkdownText(found.Numerology) + "\n";
         return;
     }
-    out += ToUtf8(found.Entry.Name) + "\n";
+    out += ToUtf8(found.Name) + "\n";
     if (withOrigin)
-        out += "  Origin: " + ToUtf8(found.Entry.Origin) + "\n";
-    out += "  Meaning: " + ToUtf8(found.Entry.Meaning) + "\n";
+        out += "  Origin: " + ToUtf8(found.Origin) + "\n";
+    out += "  Meaning: " + ToUtf8(found.Meaning) + "\n";
     out += "  Numerology: " + ToUtf8(found.Numerology) + "\n";
 }
 } // namespace
 
-std::optional<TFormat> FormatNamed(const std::string& name)
+const TFormatName FormatNames[5] = {
+    {"json", TFormat::Json}, {"jsonl", TFormat::JsonLines}, {"markdown", TFormat::Markdown},
+    {"text", TFormat::Text}, {"html", TFormat::Html},
+};
+
+std::optional<TFormat> FormatNamed(std::string_view name)
 {
-    static const std::array<std::pair<const char*, TFormat>, 4> formats{{
-        {"json", TFormat::Json},
-        {"markdown", TFormat::Markdown},
-        {"text", TFormat::Text},
-        {"html", TFormat::Html},
-    }};
-    for (const auto& [text, format] : formats)
-        if (name == text)
-            return format;
+    for (const TFormatName& format : FormatNames)
+        if (name == format.Name)
+            return format.Format;
     return std::nullopt;
 }
 
-void AppendJsonString(std::string& out, std::string_view bytes)
-{
-    // Most texts are UTF-8 already: escaped as they stand, without a converted copy.
-    if (!IsValidUtf8(bytes)) {
-        AppendJsonString(out, ToUtf8(bytes));
-        return;
-    }
-    static constexpr char Hex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            out += "\\u00";
-            out += Hex[u >> 4];
-            out += Hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-void TOutput::Flush()
-{
-    if (!FText.empty())
-        std::fwrite(FText.data(), 1, FText.size(), FFile);
-    FText.clear();
-}
-
-TCharacterWriter::TCharacterWriter(TOutput& out, TFormat format, TShowOptions show)
-    : FOut(out), FFormat(format), FShow(show)
+TCharacterRenderer::TCharacterRenderer(TFormat format, TSheetOptions sheet) : FFormat(format), FSheet(sheet)
 {
 }
 
-void TCharacterWriter::Begin()
+void TCharacterRenderer::Begin(std::string& out) const
 {
     if (FFormat == TFormat::Json)
-        FOut.Text() += "[";
+        out += "[";
 }
 
-void TCharacterWriter::Add(const TCharacter& character)
+void TCharacterRenderer::Add(std::string& out, const TCharacter& character)
 {
-    std::string& out = FOut.Text();
     switch (FFormat) {
     case TFormat::Json:
         out += FCount ? ",\n" : "\n";
         JsonCharacter(out, character);
         break;
+    case TFormat::JsonLines:
+        JsonCharacter(out, character);
+        out += '\n';
+        break;
     case TFormat::Markdown:
-        MarkdownCharacter(out, character, FShow);
+        MarkdownCharacter(out, character, FSheet);
         break;
     case TFormat::Text:
         if (FCount)
             out += '\n';
-        TextCharacter(out, character, FShow);
+        TextCharacter(out, character, FSheet);
         break;
     case TFormat::Html:
-        out += PageBytes(BuildCharacterSheet(character, FShow.NumerologyMode, FShow.Physical));
+        out += PageBytes(BuildCharacterSheet(character, FSheet));
         break;
     }
     ++FCount;
-    FOut.Done();
 }
 
-void TCharacterWriter::End()
+void TCharacterRenderer::End(std::string& out) const
 {
     if (FFormat == TFormat::Json)
-        FOut.Text() += FCount ? "\n]\n" : "]\n";
+        out += FCount ? "\n]\n" : "]\n";
 }
 
-void WriteBrowse(TOutput& out, TFormat format, bool withOrigin, const std::vector<TNameLookup>& rows)
+void RenderBrowse(std::string& out, TFormat format, TBrowseList list, const std::vector<TBrowseRow>& rows)
 {
-    std::string& text = out.Text();
-    if (format == TFormat::Json) {
-        text += "[";
+    const bool withOrigin = BrowseHasOrigin(list);
+    switch (format) {
+    case TFormat::Json:
+        out += "[";
         for (size_t i = 0; i < rows.size(); ++i) {
-            text += i ? ",\n" : "\n";
-            JsonLookup(text, withOrigin, rows[i]);
+            out += i ? ",\n" : "\n";
+            JsonEntry(out, withOrigin, Fields(rows[i]));
         }
-        text += rows.empty() ? "]\n" : "\n]\n";
-    } else if (format == TFormat::Markdown) {
-        text += withOrigin ? "| Name | Origin | Meaning | Numerology |\n|---|---|---|---|\n"
-                           : "| Name | Meaning | Numerology |\n|---|---|---|\n";
-        for (const TNameLookup& row : rows) {
-            text += "| " + MarkdownText(row.Entry.Name) + " | ";
+        out += rows.empty() ? "]\n" : "\n]\n";
+        break;
+    case TFormat::JsonLines:
+        for (const TBrowseRow& row : rows) {
+            JsonEntry(out, withOrigin, Fields(row));
+            out += '\n';
+        }
+        break;
+    case TFormat::Markdown:
+        out += withOrigin ? "| Name | Origin | Meaning | Numerology |\n|---|---|---|---|\n"
+                          : "| Name | Meaning | Numerology |\n|---|---|---|\n";
+        for (const TBrowseRow& row : rows) {
+            out += "| " + MarkdownText(row.Name) + " | ";
             if (withOrigin)
-                text += MarkdownText(row.Entry.Origin) + " | ";
-            text += MarkdownText(row.Entry.Meaning) + " | " + MarkdownText(row.Numerology) + " |\n";
-            out.Done();
+                out += MarkdownText(row.Origin) + " | ";
+            out += MarkdownText(row.Meaning) + " | " + MarkdownText(row.Numerology) + " |\n";
         }
-    } else {
-        for (const TNameLookup& row : rows) {
-            text += ToUtf8(row.Entry.Name);
+        break;
+    case TFormat::Text:
+        for (const TBrowseRow& row : rows) {
+            out += ToUtf8(row.Name);
             if (withOrigin)
-                text += "\t" + ToUtf8(row.Entry.Origin);
-            text += "\t" + ToUtf8(row.Entry.Meaning) + "\t" + ToUtf8(row.Numerology) + "\n";
-            out.Done();
+                out += "\t" + ToUtf8(row.Origin);
+            out += "\t" + ToUtf8(row.Meaning) + "\t" + ToUtf8(row.Numerology) + "\n";
         }
+        break;
+    case TFormat::Html:
+        out += PageBytes(BuildBrowsePage(list, rows));
+        break;
     }
 }
 
-void WriteLookup(TOutput& out, TFormat format, bool withOrigin, const TNameLookup& found)
+void RenderLookup(std::string& out, TFormat format, const TNameLookup& found, bool withOrigin)
 {
-    if (format == TFormat::Json) {
-        JsonLookup(out.Text(), withOrigin, found);
-        out.Text() += '\n';
-        return;
+    switch (format) {
+    case TFormat::Json:
+    case TFormat::JsonLines:
+        JsonEntry(out, withOrigin, Fields(found));
+        out += '\n';
+        break;
+    case TFormat::Markdown:
+    case TFormat::Text:
+        LookupLines(out, format, withOrigin, Fields(found));
+        break;
+    case TFormat::Html:
+        out += PageBytes(BuildNameLookupPage(found, withOrigin));
+        break;
     }
-    LookupLines(out.Text(), format, withOrigin, found);
 }
 
-void WriteNumerology(TOutput& out, TFormat format, const TNumerologyLookup& lookup)
+void RenderNumerology(std::string& out, TFormat format, const TNumerologyLookup& lookup)
 {
-    std::string& text = out.Text();
-    if (format == TFormat::Json) {
-        text += "{\"format\":1,";
-        StringField(text, "text", lookup.Text);
-        StringField(text, "numerology", lookup.Numerology);
-        Key(text, "words");
-        text += '[';
+    switch (format) {
+    case TFormat::Json:
+    case TFormat::JsonLines:
+        out += "{\"format\":1,";
+        StringField(out, "text", lookup.Text);
+        StringField(out, "numerology", lookup.Numerology);
+        Key(out, "words");
+        out += '[';
         for (size_t i = 0; i < lookup.Words.size(); ++i) {
-            text += i ? ",{" : "{";
-            StringField(text, "word", lookup.Words[i].first);
-            StringField(text, "numerology", lookup.Words[i].second);
-            CloseObject(text);
+            out += i ? ",{" : "{";
+            StringField(out, "word", lookup.Words[i].first);
+            StringField(out, "numerology", lookup.Words[i].second);
+            CloseObject(out);
         }
-        text += "]}\n";
-    } else if (format == TFormat::Markdown) {
-        text += "## " + MarkdownText(lookup.Text) + "\n\n*" + MarkdownText(lookup.Numerology) + "*\n";
+        out += "]}\n";
+        break;
+    case TFormat::Markdown:
+        out += "## " + MarkdownText(lookup.Text) + "\n\n*" + MarkdownText(lookup.Numerology) + "*\n";
         for (const auto& [word, numerology] : lookup.Words)
-            text += "\n**" + MarkdownText(word) + "** " + MarkdownText(numerology) + "\n";
-    } else {
-        text += ToUtf8(lookup.Text) + "\n  " + ToUtf8(lookup.Numerology) + "\n";
+            out += "\n**" + MarkdownText(word) + "** " + MarkdownText(numerology) + "\n";
+        break;
+    case TFormat::Text:
+        out += ToUtf8(lookup.Text) + "\n  " + ToUtf8(lookup.Numerology) + "\n";
         for (const auto& [word, numerology] : lookup.Words)
-            text += "  " + ToUtf8(word) + ": " + ToUtf8(numerology) + "\n";
+            out += "  " + ToUtf8(word) + ": " + ToUtf8(numerology) + "\n";
+        break;
+    case TFormat::Html:
+        out += PageBytes(BuildNumerologyPage(lookup));
+        break;
     }
 }
