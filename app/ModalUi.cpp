@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -112,4 +115,32 @@ bool TWidgetModalUi::Execute(TFileDialog& settings)
         return false;
     settings.FileName = dialog.selectedFiles().constFirst();
     return true;
+}
+
+std::optional<int> TWidgetModalUi::ChooseItem(const QString& caption, const QStringList& items, int current)
+{
+    QDialog dialog(FOwner);
+    dialog.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&dialog); // the widgets below belong to the dialog
+    auto* list = new QListWidget(&dialog);
+    list->addItems(items);
+    list->setCurrentRow(current);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Open)->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    dialog.resize(420, 360);
+    list->setFocus();
+    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)
+        return std::nullopt;
+    return list->currentRow();
+}
+
+bool TWidgetModalUi::ExecutePrintDialog(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, FOwner);
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -2,8 +2,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 
+class QPrinter;
 class QWidget;
 
 // The caption of every box the program shows.
@@ -48,6 +50,11 @@ public:
     virtual QString InputBox(const QString& caption, const QString& prompt) = 0;
     // True when a file was chosen; its name is then in dialog.FileName.
     virtual bool Execute(TFileDialog& dialog) = 0;
+    // A list to choose one item of, current selected at first: the index chosen, nothing when
+    // cancelled.
+    virtual std::optional<int> ChooseItem(const QString& caption, const QStringList& items, int current) = 0;
+    // The system's print dialog: true when the user chose to print, on the printer as set there.
+    virtual bool ExecutePrintDialog(QPrinter& printer) = 0;
 };
 
 // The real boxes and dialogs, modal to the owner window.
@@ -60,6 +67,8 @@ public:
     void ShowErrorBox(const std::string& message) override;
     QString InputBox(const QString& caption, const QString& prompt) override;
     bool Execute(TFileDialog& dialog) override;
+    std::optional<int> ChooseItem(const QString& caption, const QStringList& items, int current) override;
+    bool ExecutePrintDialog(QPrinter& printer) override;
 
 private:
     QWidget* FOwner;

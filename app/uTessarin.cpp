@@ -1,6 +1,7 @@
 #include "uTessarin.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -9,15 +10,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPrinter>
+#include <QTextDocument>
 #include <QRadioButton>
 
 #include <exception>
 #include <iterator>
 
 #include "Button.h"
+#include "ByteText.h"
+#include "Files.h"
 #include "FileNames.h"
 #include "FormStorage.h"
 #include "HtmlView.h"
+#include "PdfSheets.h"
 #include "ProgramPaths.h"
 #include "RadioGroup.h"
 #include "SpinEdit.h"
@@ -63,40 +69,72 @@ constexpr TButtonDesign Buttons[] = {
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
 
+// Where a menu item goes: the popup menu itself, or one of its submenus.
+enum TMenuPlace
+{
+    InPopup,
+    InBrowse,
+    InReroll
+};
+
 struct TMenuDesign
 {
-    QAction* TfrmTessarin::*Action; // null for separators and the Browse submenu
+    QAction* TfrmTessarin::*Action; // null for separators and submenus
     const char* Name;
     const char* Caption; // null for a separator
     QKeyCombination Shortcut;
     void (TfrmTessarin::*Click)();
-    bool InBrowse;
+    TMenuPlace Place;
+    QMenu* TfrmTessarin::*Submenu = nullptr; // the submenu this item opens
 };
 
 constexpr QKeyCombination NoKey{};
 
-// Top to bottom; Browse1 opens the submenu of the items marked InBrowse.
+// Top to bottom; a submenu item opens the submenu of the items placed in it.
 const TMenuDesign MenuItems[] = {
-    {&TfrmTessarin::Copy1, "Copy1", "&Copy", Qt::CTRL | Qt::Key_C, &TfrmTessarin::Copy1Click, false},
-    {nullptr, "N4", nullptr, NoKey, nullptr, false},
-    {nullptr, "Browse1", "&Browse", NoKey, nullptr, false},
-    {&TfrmTessarin::Male1, "Male1", "&Male", Qt::Key_F1, &TfrmTessarin::Male1Click, true},
-    {&TfrmTessarin::Female1, "Female1", "&Female", Qt::Key_F2, &TfrmTessarin::Female1Click, true},
-    {nullptr, "N1", nullptr, NoKey, nullptr, true},
-    {&TfrmTessarin::Surnames1, "Surnames1", "&Surnames", Qt::Key_F3, &TfrmTessarin::Surnames1Click, true},
-    {nullptr, "N2", nullptr, NoKey, nullptr, false},
+    {&TfrmTessarin::Copy1, "Copy1", "&Copy", Qt::CTRL | Qt::Key_C, &TfrmTessarin::Copy1Click, InPopup},
+    {nullptr, "N4", nullptr, NoKey, nullptr, InPopup},
+    {nullptr, "Browse1", "&Browse", NoKey, nullptr, InPopup, &TfrmTessarin::Browse1},
+    {&TfrmTessarin::Male1, "Male1", "&Male", Qt::Key_F1, &TfrmTessarin::Male1Click, InBrowse},
+    {&TfrmTessarin::Female1, "Female1", "&Female", Qt::Key_F2, &TfrmTessarin::Female1Click, InBrowse},
+    {nullptr, "N1", nullptr, NoKey, nullptr, InBrowse},
+    {&TfrmTessarin::Surnames1, "Surnames1", "&Surnames", Qt::Key_F3, &TfrmTessarin::Surnames1Click, InBrowse},
+    {nullptr, "N2", nullptr, NoKey, nullptr, InPopup},
     {&TfrmTessarin::Numerology1, "Numerology1", "Numerological Lookup", Qt::CTRL | Qt::Key_N,
-     &TfrmTessarin::Numerology1Click, false},
-    {nullptr, "N5", nullptr, NoKey, nullptr, false},
+     &TfrmTessarin::Numerology1Click, InPopup},
+    {nullptr, "N5", nullptr, NoKey, nullptr, InPopup},
     {&TfrmTessarin::FemaleFirstNameLookup1, "FemaleFirstNameLookup1", "Surname Lookup", Qt::Key_F4,
-     &TfrmTessarin::FemaleFirstNameLookup1Click, false},
+     &TfrmTessarin::FemaleFirstNameLookup1Click, InPopup},
     {&TfrmTessarin::FirstNameLookup1, "FirstNameLookup1", "First Name Lookup", Qt::Key_F5,
-     &TfrmTessarin::FirstNameLookup1Click, false},
-    {nullptr, "N3", nullptr, NoKey, nullptr, false},
+     &TfrmTessarin::FirstNameLookup1Click, InPopup},
+    {nullptr, "N3", nullptr, NoKey, nullptr, InPopup},
     {&TfrmTessarin::LoadChar1, "LoadChar1", "&Load Char", Qt::CTRL | Qt::Key_O, &TfrmTessarin::LoadChar1Click,
-     false},
+     InPopup},
     {&TfrmTessarin::SaveChar1, "SaveChar1", "&Save Char", Qt::CTRL | Qt::Key_S, &TfrmTessarin::SaveChar1Click,
-     false},
+     InPopup},
+    {nullptr, "N6", nullptr, NoKey, nullptr, InPopup},
+    {&TfrmTessarin::Back1, "Back1", "&Back", Qt::ALT | Qt::Key_Left, &TfrmTessarin::Back1Click, InPopup},
+    {&TfrmTessarin::Forward1, "Forward1", "&Forward", Qt::ALT | Qt::Key_Right, &TfrmTessarin::Forward1Click,
+     InPopup},
+    {&TfrmTessarin::History1, "History1", "&History...", Qt::CTRL | Qt::Key_H, &TfrmTessarin::History1Click,
+     InPopup},
+    {&TfrmTessarin::Keep1, "Keep1", "&Keep", Qt::CTRL | Qt::Key_K, &TfrmTessarin::Keep1Click, InPopup},
+    {nullptr, "Reroll1", "&Re-roll", NoKey, nullptr, InPopup, &TfrmTessarin::Reroll1},
+    {&TfrmTessarin::RerollFirstNames1, "RerollFirstNames1", "&First Names", Qt::CTRL | Qt::Key_1,
+     &TfrmTessarin::RerollFirstNames1Click, InReroll},
+    {&TfrmTessarin::RerollSurname1, "RerollSurname1", "&Surname", Qt::CTRL | Qt::Key_2,
+     &TfrmTessarin::RerollSurname1Click, InReroll},
+    {&TfrmTessarin::RerollPhysical1, "RerollPhysical1", "&Physical Attributes", Qt::CTRL | Qt::Key_3,
+     &TfrmTessarin::RerollPhysical1Click, InReroll},
+    {&TfrmTessarin::RerollSkills1, "RerollSkills1", "S&kills", Qt::CTRL | Qt::Key_4,
+     &TfrmTessarin::RerollSkills1Click, InReroll},
+    {&TfrmTessarin::RerollScores1, "RerollScores1", "S&cores", Qt::CTRL | Qt::Key_5,
+     &TfrmTessarin::RerollScores1Click, InReroll},
+    {nullptr, "Culture1", "C&ulture", NoKey, nullptr, InPopup, &TfrmTessarin::Culture1},
+    {nullptr, "N7", nullptr, NoKey, nullptr, InPopup},
+    {&TfrmTessarin::Print1, "Print1", "&Print...", Qt::CTRL | Qt::Key_P, &TfrmTessarin::Print1Click, InPopup},
+    {&TfrmTessarin::ExportPdf1, "ExportPdf1", "&Export PDF...", Qt::CTRL | Qt::Key_E,
+     &TfrmTessarin::ExportPdf1Click, InPopup},
 };
 
 // The window font of the classic system, shown in a free sans of about its metrics.
@@ -139,6 +177,7 @@ TfrmTessarin::TfrmTessarin(std::unique_ptr<TModalUi> modalUi, QWidget* parent)
     dlgSave = {TFileDialog::dkSave, "Save File", "HTML Files|*.htm?", "html", true, {}};
     dlgOpenChar = {TFileDialog::dkOpen, "Load Character File", "Character File|*.tschar", {}, false, {}};
     dlgSaveChar = {TFileDialog::dkSave, "Save Character File", "Character File|*.tschar", "tschar", true, {}};
+    dlgPdf = {TFileDialog::dkSave, "Export PDF", "PDF Files|*.pdf", "pdf", true, {}};
     // No focused control is named: the first in tab order starts with it.
     rdoGender->FocusSelected(Qt::OtherFocusReason);
     qApp->installEventFilter(this);
@@ -206,15 +245,18 @@ void TfrmTessarin::CreatePopupMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
-    Browse1 = nullptr;
+    const auto placed = [this](TMenuPlace place) {
+        return place == InBrowse ? Browse1 : place == InReroll ? Reroll1 : PopupMenu1;
+    };
     for (const TMenuDesign& design : MenuItems) {
-        QMenu* menu = design.InBrowse ? Browse1 : PopupMenu1;
+        QMenu* menu = placed(design.Place);
         if (!design.Caption) {
             menu->addSeparator()->setObjectName(design.Name);
         } else if (!design.Action) {
-            Browse1 = menu->addMenu(design.Caption);
-            Browse1->setObjectName(design.Name);
-            Browse1->menuAction()->setObjectName(design.Name);
+            QMenu* submenu = menu->addMenu(design.Caption);
+            submenu->setObjectName(design.Name);
+            submenu->menuAction()->setObjectName(design.Name);
+            this->*design.Submenu = submenu;
         } else {
             QAction* action = menu->addAction(design.Caption);
             action->setObjectName(design.Name);
@@ -226,7 +268,42 @@ void TfrmTessarin::CreatePopupMenu()
             this->*design.Action = action;
         }
     }
+    Keep1->setCheckable(true);
+    // The cultures are read from the name files each time the submenu opens.
+    CultureGroup = new QActionGroup(this);
+    connect(Culture1, &QMenu::aboutToShow, this, &TfrmTessarin::FillCultureMenu);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmTessarin::UpdateHistoryActions);
+    UpdateHistoryActions();
     wb->SetPopupMenu(PopupMenu1);
+}
+
+void TfrmTessarin::FillCultureMenu()
+{
+    RunCommand([this] {
+        Culture1->clear();
+        const auto add = [this](const QString& caption, const QString& culture) {
+            QAction* action = Culture1->addAction(caption);
+            action->setCheckable(true);
+            action->setChecked(culture.compare(FCulture, Qt::CaseInsensitive) == 0);
+            action->setData(culture);
+            CultureGroup->addAction(action);
+            connect(action, &QAction::triggered, this, [this, culture] { FCulture = culture; });
+        };
+        add("&Any", {});
+        Culture1->addSeparator();
+        for (const TNameDatabase::TCultureCount& culture : FSession.Cultures())
+            add(DecodeBytes(culture.Culture), DecodeBytes(culture.Culture));
+    });
+}
+
+void TfrmTessarin::UpdateHistoryActions()
+{
+    const THistory& history = FSession.History();
+    Back1->setEnabled(history.CanGoBack());
+    Forward1->setEnabled(history.CanGoForward());
+    History1->setEnabled(history.Count() > 0);
+    Keep1->setEnabled(history.Current() != nullptr);
+    Keep1->setChecked(history.Current() && history.Current()->Kept);
 }
 
 void TfrmTessarin::SetTabOrder()
@@ -264,6 +341,7 @@ void TfrmTessarin::CreateStorage()
     sysStorage->AddStoredProp(
         {"seForenames_Value", [this] { return QString::number(seForenames->Value()); },
          [this](const QString& text) { seForenames->SetValue(TFormStorage::IntegerOrZero(text)); }});
+    sysStorage->AddStoredProp({"Culture", [this] { return FCulture; }, [this](const QString& text) { FCulture = text; }});
     connect(sysStorage, &TFormStorage::RestorePlacement, this, &TfrmTessarin::sysStorageRestorePlacement);
 }
 
@@ -293,6 +371,7 @@ void TfrmTessarin::FormCreate()
     RunCommand([this] {
         FFirstRestore = true;
         FSession.Start(SetupForProgram(ProgramFilePath()));
+        UpdateHistoryActions();
     });
 }
 
@@ -377,12 +456,130 @@ void TfrmTessarin::btnGoClick()
 {
     RunCommand([this] {
         const TSheetOptions sheet = SheetOptions();
-        const TGoResult result =
-            FSession.Go({GenderOf(rdoGender->ItemIndex()), seForenames->Value(), chkPhy->isChecked()});
+        const TGoResult result = FSession.Go(GoOptions());
         if (result.Message)
             Messages().ShowMessage(*result.Message);
         else
             ShowCharacter(result.Character, sheet);
+        UpdateHistoryActions();
+    });
+}
+
+TGoOptions TfrmTessarin::GoOptions() const
+{
+    return {GenderOf(rdoGender->ItemIndex()), seForenames->Value(), chkPhy->isChecked(), FCulture.toStdString()};
+}
+
+void TfrmTessarin::Back1Click()
+{
+    RunCommand([this] {
+        if (const std::optional<TCharacter> character = FSession.Back())
+            ShowCharacter(*character, SheetOptions());
+        UpdateHistoryActions();
+    });
+}
+
+void TfrmTessarin::Forward1Click()
+{
+    RunCommand([this] {
+        if (const std::optional<TCharacter> character = FSession.Forward())
+            ShowCharacter(*character, SheetOptions());
+        UpdateHistoryActions();
+    });
+}
+
+void TfrmTessarin::History1Click()
+{
+    RunCommand([this] {
+        const THistory& history = FSession.History();
+        if (history.Count() == 0)
+            return;
+        QStringList items;
+        for (size_t k = 0; k < history.Count(); ++k) {
+            const THistory::TEntry& entry = history.Entry(k);
+            items << QStringLiteral("%1. %2%3")
+                         .arg(k + 1)
+                         .arg(DecodeBytes(entry.Record.FullName.View()))
+                         .arg(entry.Kept ? QStringLiteral(" (kept)") : QString());
+        }
+        const std::optional<int> chosen = FModalUi->ChooseItem("History", items, int(history.CurrentIndex()));
+        if (chosen)
+            if (const std::optional<TCharacter> character = FSession.OpenFromHistory(size_t(*chosen)))
+                ShowCharacter(*character, SheetOptions());
+        UpdateHistoryActions();
+    });
+}
+
+void TfrmTessarin::Keep1Click()
+{
+    RunCommand([this] {
+        const THistory::TEntry* current = FSession.History().Current();
+        FSession.SetKept(current && !current->Kept);
+        UpdateHistoryActions();
+    });
+}
+
+void TfrmTessarin::Reroll(TCharacterPart part)
+{
+    RunCommand([this, part] {
+        // Nothing to draw again before a first character.
+        if (!FSession.History().Current())
+            return;
+        const TSheetOptions sheet = SheetOptions();
+        const TGoResult result = FSession.Reroll(part, GoOptions());
+        if (result.Message)
+            Messages().ShowMessage(*result.Message);
+        else
+            ShowCharacter(result.Character, sheet);
+        UpdateHistoryActions();
+    });
+}
+
+void TfrmTessarin::RerollFirstNames1Click()
+{
+    Reroll(TCharacterPart::Forenames);
+}
+
+void TfrmTessarin::RerollSurname1Click()
+{
+    Reroll(TCharacterPart::Surname);
+}
+
+void TfrmTessarin::RerollPhysical1Click()
+{
+    Reroll(TCharacterPart::Physique);
+}
+
+void TfrmTessarin::RerollSkills1Click()
+{
+    Reroll(TCharacterPart::Skills);
+}
+
+void TfrmTessarin::RerollScores1Click()
+{
+    Reroll(TCharacterPart::Scores);
+}
+
+void TfrmTessarin::Print1Click()
+{
+    RunCommand([this] {
+        QPrinter printer(QPrinter::HighResolution);
+        if (FModalUi->ExecutePrintDialog(printer))
+            wb->document()->print(&printer);
+    });
+}
+
+void TfrmTessarin::ExportPdf1Click()
+{
+    RunCommand([this] {
+        // The current character's sheet, whatever page is on screen.
+        if (!FSession.History().Current() || !FModalUi->Execute(dlgPdf))
+            return;
+        const TCharacter& character = FSession.CurrentCharacter();
+        WriteFileAtomically(FileName(dlgPdf.FileName),
+                            SheetsPdf({BuildCharacterSheet(character, SheetOptions())}, TSheetLayout::OnePerPage,
+                                      DecodeBytes(character.FullName.View())),
+                            TDurability::Synced);
     });
 }
 
@@ -504,6 +701,7 @@ void TfrmTessarin::LoadCharacter(const std::string& path)
 {
     // A missing or refused file shows the unchanged character again.
     ShowCharacter(FSession.LoadCharacter(path).Character, SheetOptions());
+    UpdateHistoryActions();
 }
 
 void TfrmTessarin::ShowCharacter(const TCharacter& character, const TSheetOptions& sheet)

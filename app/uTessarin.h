@@ -10,6 +10,7 @@
 #include "Session.h"
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -70,10 +71,29 @@ public:
     QAction* FirstNameLookup1 = nullptr;
     QAction* LoadChar1 = nullptr;
     QAction* SaveChar1 = nullptr;
+    QAction* Back1 = nullptr;
+    QAction* Forward1 = nullptr;
+    QAction* History1 = nullptr;
+    QAction* Keep1 = nullptr;
+    QMenu* Reroll1 = nullptr;
+    QAction* RerollFirstNames1 = nullptr;
+    QAction* RerollSurname1 = nullptr;
+    QAction* RerollPhysical1 = nullptr;
+    QAction* RerollSkills1 = nullptr;
+    QAction* RerollScores1 = nullptr;
+    // "Any" and the cultures of the name files, filled when it opens.
+    QMenu* Culture1 = nullptr;
+    QActionGroup* CultureGroup = nullptr;
+    QAction* Print1 = nullptr;
+    QAction* ExportPdf1 = nullptr;
 
     TFileDialog dlgSave;
     TFileDialog dlgOpenChar;
     TFileDialog dlgSaveChar;
+    TFileDialog dlgPdf;
+
+    // The culture Go and the name re-rolls draw from; empty for every culture.
+    const QString& Culture() const { return FCulture; }
 
     TFormStorage* sysStorage = nullptr;
 
@@ -91,6 +111,17 @@ public slots:
     void FirstNameLookup1Click();
     void LoadChar1Click();
     void SaveChar1Click();
+    void Back1Click();
+    void Forward1Click();
+    void History1Click();
+    void Keep1Click();
+    void RerollFirstNames1Click();
+    void RerollSurname1Click();
+    void RerollPhysical1Click();
+    void RerollSkills1Click();
+    void RerollScores1Click();
+    void Print1Click();
+    void ExportPdf1Click();
     void sysStorageRestorePlacement();
 
 private slots:
@@ -116,6 +147,11 @@ private:
 
     void ShowError(const std::string& message);
     TSheetOptions SheetOptions() const;
+    TGoOptions GoOptions() const;
+    void Reroll(TCharacterPart part);
+    void FillCultureMenu();
+    // Back, Forward, History and Keep as the history now allows.
+    void UpdateHistoryActions();
     void BrowseList(TBrowseList list);
     void LoadCharacter(const std::string& path);
     // The sheet and the numerology page are shown from the page file, which Save As copies; the
@@ -141,4 +177,5 @@ private:
     QString FStartupFile;
     bool FRestoreDone = false;
     bool FSaved = false;
+    QString FCulture;
 };

@@ -84,6 +84,11 @@ std::string UserCacheFolder()
     return CoreFileName(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
 }
 
+std::string UserDataFolder()
+{
+    return CoreFileName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
 bool IsWritableFolder(const std::string& folder)
 {
     const QFileInfo info(QtFileName(folder));

@@ -25,6 +25,8 @@ std::string CachedPageFileFor(const std::string& programPath, const std::string&
 // The user's folder for files a program may lose (created when first written); empty when none is
 // known.
 std::string UserCacheFolder();
+// The platform's per-user data folder of the program, without a trailing separator.
+std::string UserDataFolder();
 // Whether the current user may create files in the folder.
 bool IsWritableFolder(const std::string& folder);
 // The last part of a path: what the user looks for in the folder.

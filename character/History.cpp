@@ -82,20 +82,25 @@ std::vector<std::string> THistory::Load()
     return messages;
 }
 
-void THistory::Add(const TCharacter& record)
+std::optional<std::string> THistory::Add(const TCharacter& record)
 {
     TEntry entry;
     entry.Record = record;
-    entry.Serial = FNextSerial;
+    entry.Serial = FNextSerial++;
+    std::optional<std::string> problem;
     if (!FFolder.empty()) {
-        const std::string path = FileName(entry);
-        CreateFolderFor(path);
-        SaveCharacter(record, path);
+        try {
+            const std::string path = FileName(entry);
+            CreateFolderFor(path);
+            SaveCharacter(record, path);
+        } catch (const std::exception& e) {
+            problem = std::string("The character could not be kept in the history: ") + e.what();
+        }
     }
-    ++FNextSerial;
     FEntries.push_back(entry);
     Trim();
     FCurrent = FEntries.size() - 1;
+    return problem;
 }
 
 void THistory::Trim()

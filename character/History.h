@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,9 @@ public:
     // returned; the rest are read. Throws only when the folder cannot be listed.
     std::vector<std::string> Load();
 
-    // Adds a copy of record at the end and goes to it; written at once. Throws EFCreateError when
-    // the file cannot be written, with the history in memory unchanged.
-    void Add(const TCharacter& record);
+    // Adds a copy of record at the end and goes to it; written at once. When its file cannot be
+    // written the character stays in the history of this run, and the reason is returned.
+    std::optional<std::string> Add(const TCharacter& record);
 
     size_t Count() const { return FEntries.size(); }
     const TEntry& Entry(size_t index) const { return FEntries[index]; }

@@ -9,9 +9,11 @@ namespace {
 constexpr char WindowProgramName[] = "tessarin";
 } // namespace
 
-TSessionSetup SetupForProgram(const std::string& programPath, const std::string& cacheDir)
+TSessionSetup SetupForProgram(const std::string& programPath, const std::string& cacheDir, const std::string& dataDir)
 {
     TSessionSetup setup{DataDirFor(programPath), SettingsFileFor(programPath), PageFileFor(programPath)};
+    if (!dataDir.empty())
+        setup.HistoryFolder = WithTrailingSeparator(WithTrailingSeparator(dataDir) + "history");
     // A program installed for every user cannot write beside itself.
     if (!cacheDir.empty() && !IsWritableFolder(ProgramFolder(programPath))) {
         setup.PageFile = CachedPageFileFor(programPath, cacheDir);
@@ -23,7 +25,7 @@ TSessionSetup SetupForProgram(const std::string& programPath, const std::string&
 TSessionSetup SetupForCommandLine(const std::string& programPath, const std::optional<std::string>& dataDir,
                                   const std::optional<std::string>& settingsFile)
 {
-    TSessionSetup setup = SetupForProgram(ProgramFolder(programPath) + WindowProgramName, {});
+    TSessionSetup setup = SetupForProgram(ProgramFolder(programPath) + WindowProgramName, {}, {});
     setup.PageFile.clear();
     if (dataDir)
         setup.DataDir = WithTrailingSeparator(*dataDir);
@@ -43,6 +45,9 @@ void TSession::Start(const TSessionSetup& setup)
     FPageFolderIsOwn = setup.PageFolderIsOwn;
     FLimits = ReadGenerationLimits(FSettingsFile);
     FDatabase.reset();
+    FHistory = THistory(setup.HistoryFolder);
+    for (const std::string& problem : FHistory.Load())
+        FMessages.ShowMessage(problem);
 }
 
 void TSession::BeginCommand()
@@ -79,9 +84,62 @@ std::optional<std::string> TSession::NumerologyTableProblem() const
 TGoResult TSession::Go(const TGoOptions& options)
 {
     const TGenerateOptions generate{options.Gender, options.ForenameCount, options.Physical, SettingsName()};
-    if (auto problem = GenerateCharacter(Database(), FLimits, generate, FCurrentCharacter))
+    TNameDatabase& db = Database();
+    db.SetCultureFilter(options.Culture);
+    if (auto problem = GenerateCharacter(db, FLimits, generate, FCurrentCharacter))
         return {std::move(problem), FCurrentCharacter};
+    Remember();
     return {std::nullopt, FCurrentCharacter};
+}
+
+TGoResult TSession::Reroll(TCharacterPart part, const TGoOptions& options)
+{
+    const TGenerateOptions generate{options.Gender, options.ForenameCount, options.Physical, SettingsName()};
+    TNameDatabase& db = Database();
+    db.SetCultureFilter(options.Culture);
+    if (auto problem = RerollPart(db, FLimits, generate, part, FCurrentCharacter))
+        return {std::move(problem), FCurrentCharacter};
+    Remember();
+    return {std::nullopt, FCurrentCharacter};
+}
+
+void TSession::Remember()
+{
+    if (const std::optional<std::string> problem = FHistory.Add(FCurrentCharacter))
+        FMessages.ShowMessage(*problem);
+}
+
+std::optional<TCharacter> TSession::Current(const THistory::TEntry* entry)
+{
+    if (!entry)
+        return std::nullopt;
+    FCurrentCharacter = entry->Record;
+    return FCurrentCharacter;
+}
+
+std::optional<TCharacter> TSession::Back()
+{
+    return Current(FHistory.Back());
+}
+
+std::optional<TCharacter> TSession::Forward()
+{
+    return Current(FHistory.Forward());
+}
+
+std::optional<TCharacter> TSession::OpenFromHistory(size_t index)
+{
+    return Current(FHistory.Open(index));
+}
+
+void TSession::SetKept(bool kept)
+{
+    FHistory.SetKept(kept);
+}
+
+std::vector<TNameDatabase::TCultureCount> TSession::Cultures()
+{
+    return Database().Cultures();
 }
 
 std::optional<TBrowseResult> TSession::Browse(TBrowseList list)
@@ -110,12 +168,16 @@ TNumerologyLookup TSession::NumerologyLookup(std::string_view text)
 TLoadedCharacter TSession::LoadCharacter(const std::string& path)
 {
     const TLoadResult result = ::LoadCharacter(FCurrentCharacter, path, FMessages);
+    if (result == TLoadResult::Loaded)
+        Remember();
     return {result, FCurrentCharacter};
 }
 
 TLoadedCharacter TSession::ReadCharacter(std::string_view bytes)
 {
     const TLoadResult result = ::ReadCharacter(FCurrentCharacter, bytes, FMessages);
+    if (result == TLoadResult::Loaded)
+        Remember();
     return {result, FCurrentCharacter};
 }
 

@@ -10,6 +10,8 @@
 #include "CharacterFile.h"
 #include "CommandMessages.h"
 #include "GenerationLimits.h"
+#include "Generator.h"
+#include "History.h"
 #include "LookupPages.h"
 #include "Messages.h"
 #include "NameDatabase.h"
@@ -25,14 +27,18 @@ struct TSessionSetup
     std::string PageFile;     // empty: no page file (the command-line program)
     // The page file's folder is its own: made when the file is written, removed with it.
     bool PageFolderIsOwn = false;
+    // Where the history of characters is kept between runs; empty: in memory only.
+    std::string HistoryFolder{};
 };
 
 // The window program at programPath: DB/ and the settings file beside it (named after the
 // program), and the page file too when the program's folder is writable; otherwise the page file
 // goes to the user's cache folder (cacheDir, by default the platform's), in a folder of its own for
-// each program folder.
+// each program folder. The history is kept in the user's data folder (dataDir, by default the
+// platform's).
 TSessionSetup SetupForProgram(const std::string& programPath,
-                              const std::string& cacheDir = UserCacheFolder());
+                              const std::string& cacheDir = UserCacheFolder(),
+                              const std::string& dataDir = UserDataFolder());
 
 // The command-line program at programPath: the window program's database and settings file
 // beside it, so that both read the same ones, and no page file. A data folder or settings file
@@ -45,6 +51,7 @@ struct TGoOptions
     TGender Gender = TGender::Male;
     int ForenameCount = 1; // 1..10
     bool Physical = false; // drawn
+    std::string Culture{}; // empty: every culture
 };
 
 // What Go gives: the new current character, or the message shown instead of drawing one (height
@@ -106,8 +113,23 @@ public:
     // gives "Unknown" for every text, as the window has always shown it.
     std::optional<std::string> NumerologyTableProblem() const;
 
-    // Draws a new character into the current character.
+    // Draws a new character into the current character, which joins the history.
     TGoResult Go(const TGoOptions& options);
+    // Draws one part of the current character again, for its own gender, with the options' count
+    // and culture; the new character joins the history. A message changes nothing.
+    TGoResult Reroll(TCharacterPart part, const TGoOptions& options);
+
+    // The characters shown, this run's and those kept from earlier runs. Back, Forward and Open
+    // make one of them the current character again, and give it; nothing at an end.
+    const THistory& History() const { return FHistory; }
+    std::optional<TCharacter> Back();
+    std::optional<TCharacter> Forward();
+    std::optional<TCharacter> OpenFromHistory(size_t index);
+    // Keeps the current entry of the history from the limit, or lets it go again.
+    void SetKept(bool kept);
+
+    // The cultures of the name files, with their entries in each.
+    std::vector<TNameDatabase::TCultureCount> Cultures();
     // A whole list; nothing when its file is missing.
     std::optional<TBrowseResult> Browse(TBrowseList list);
     // A name found in its list; nothing when it is not found.
@@ -115,8 +137,8 @@ public:
     std::optional<TNameLookup> FirstNameLookup(std::string_view name, TGender gender);
     // The numerology of any text and of each of its words.
     TNumerologyLookup NumerologyLookup(std::string_view text);
-    // Loads a character file, or the bytes of one, into the current character; a refused file
-    // leaves it unchanged and says why through the messages.
+    // Loads a character file, or the bytes of one, into the current character, which joins the
+    // history; a refused file leaves it unchanged and says why through the messages.
     TLoadedCharacter LoadCharacter(const std::string& path);
     TLoadedCharacter ReadCharacter(std::string_view bytes);
     void SaveCharacter(const std::string& path) const;
@@ -139,6 +161,11 @@ private:
     bool FPageFolderIsOwn = false;
     TGenerationLimits FLimits;
     TCharacter FCurrentCharacter{};
+    THistory FHistory{""};
+
+    // The current character joins the history; a history that cannot be written says so.
+    void Remember();
+    std::optional<TCharacter> Current(const THistory::TEntry* entry);
     // Shared with the browse results that hold views into it.
     std::shared_ptr<TNameDatabase> FDatabase;
 };

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,20 +18,28 @@ public:
     void AnswerInput(const QString& text);
     // The next file dialog chooses fileName.
     void AnswerFile(const QString& fileName);
-    // The next input box or file dialog is cancelled.
+    // The next input box, file dialog, list or print dialog is cancelled.
     void AnswerCancel();
+    // The next list chooses the item at index.
+    void AnswerChoice(int index);
+    // The next print dialog prints to a PDF file of that name.
+    void AnswerPrintToFile(const QString& fileName);
 
     struct TQuestion
     {
         enum TKind
         {
             qkInput,
-            qkFile
+            qkFile,
+            qkChoice,
+            qkPrint
         };
         TKind Kind;
         QString Title; // the input box's caption or the dialog's title
         QString Prompt;
         TFileDialog Dialog; // the settings a file dialog was run with
+        QStringList Items;  // a list's items
+        int Current = -1;   // and the one selected at first
     };
 
     std::vector<std::string> MessagesShown;
@@ -44,6 +53,8 @@ public:
     void ShowErrorBox(const std::string& message) override { ErrorsShown.push_back(message); }
     QString InputBox(const QString& caption, const QString& prompt) override;
     bool Execute(TFileDialog& dialog) override;
+    std::optional<int> ChooseItem(const QString& caption, const QStringList& items, int current) override;
+    bool ExecutePrintDialog(QPrinter& printer) override;
 
 private:
     struct TAnswer
@@ -52,10 +63,13 @@ private:
         {
             akInput,
             akFile,
-            akCancel
+            akCancel,
+            akChoice,
+            akPrint
         };
         TKind Kind;
         QString Text;
+        int Index = -1;
     };
 
     std::deque<TAnswer> FAnswers;

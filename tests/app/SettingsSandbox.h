@@ -1,4 +1,5 @@
 #pragma once
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,11 +22,13 @@ public:
         return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Korvessa",
                                            "Tessarin");
     }
+    // The settings, and the history kept in the data folder.
     static void Clear()
     {
         const auto settings = Open();
         settings->clear();
         settings->sync();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/history").removeRecursively();
     }
     // Values of the window's group "Options".
     static void Write(const std::map<QString, QString>& values)

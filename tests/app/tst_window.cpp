@@ -280,12 +280,19 @@ private slots:
         const TfrmTessarin& w = *F.Window;
         QCOMPARE(ActionNames(w.PopupMenu1),
                  (QStringList{"Copy1", "N4", "Browse1", "N2", "Numerology1", "N5", "FemaleFirstNameLookup1",
-                              "FirstNameLookup1", "N3", "LoadChar1", "SaveChar1"}));
+                              "FirstNameLookup1", "N3", "LoadChar1", "SaveChar1", "N6", "Back1", "Forward1",
+                              "History1", "Keep1", "Reroll1", "Culture1", "N7", "Print1", "ExportPdf1"}));
         QCOMPARE(ActionNames(w.Browse1), (QStringList{"Male1", "Female1", "N1", "Surnames1"}));
         QCOMPARE(w.Browse1->menuAction()->text(), "&Browse");
-        for (const QMenu* menu : {w.PopupMenu1, w.Browse1})
+        QCOMPARE(ActionNames(w.Reroll1), (QStringList{"RerollFirstNames1", "RerollSurname1", "RerollPhysical1",
+                                                      "RerollSkills1", "RerollScores1"}));
+        QCOMPARE(w.Reroll1->menuAction()->text(), "&Re-roll");
+        QCOMPARE(w.Culture1->menuAction()->text(), "C&ulture");
+        // With no character yet there is no history to walk or keep.
+        const QList<QAction*> history{w.Back1, w.Forward1, w.History1, w.Keep1};
+        for (const QMenu* menu : {w.PopupMenu1, w.Browse1, w.Reroll1})
             for (const QAction* a : menu->actions())
-                QVERIFY(a->isEnabled() && a->isVisible() && !a->isChecked());
+                QVERIFY(a->isEnabled() != history.contains(a) && a->isVisible() && !a->isChecked());
     }
 
     void menuItems_data()
@@ -311,6 +318,24 @@ private slots:
                                    << "&Load Char" << QKeySequence("Ctrl+O");
         QTest::newRow("SaveChar1") << "SaveChar1"
                                    << "&Save Char" << QKeySequence("Ctrl+S");
+        const struct
+        {
+            const char* Name;
+            const char* Caption;
+            const char* Keys;
+        } workbench[] = {{"Back1", "&Back", "Alt+Left"},
+                         {"Forward1", "&Forward", "Alt+Right"},
+                         {"History1", "&History...", "Ctrl+H"},
+                         {"Keep1", "&Keep", "Ctrl+K"},
+                         {"RerollFirstNames1", "&First Names", "Ctrl+1"},
+                         {"RerollSurname1", "&Surname", "Ctrl+2"},
+                         {"RerollPhysical1", "&Physical Attributes", "Ctrl+3"},
+                         {"RerollSkills1", "S&kills", "Ctrl+4"},
+                         {"RerollScores1", "S&cores", "Ctrl+5"},
+                         {"Print1", "&Print...", "Ctrl+P"},
+                         {"ExportPdf1", "&Export PDF...", "Ctrl+E"}};
+        for (const auto& item : workbench)
+            QTest::newRow(item.Name) << item.Name << item.Caption << QKeySequence(item.Keys);
     }
     void menuItems()
     {

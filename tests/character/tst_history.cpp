@@ -166,15 +166,18 @@ private slots:
         QCOMPARE(Files(dir.Dir() + "none/"), QStringList{"00000001.tschar"});
     }
 
-    // A file that cannot be written leaves the history as it was.
-    void unwritableFolderChangesNothing()
+    // A file that cannot be written keeps the character for this run and says why.
+    void unwritableFolderKeepsTheCharacterForTheRun()
     {
         const TFixtureDir dir;
         dir.Write("blocked", "a file where the folder should be");
         THistory history(dir.Dir() + "blocked/");
-        QVERIFY_THROWS_EXCEPTION(EFCreateError, history.Add(Named(1)));
-        QCOMPARE(history.Count(), size_t(0));
-        QVERIFY(!history.Current());
+        const std::optional<std::string> problem = history.Add(Named(1));
+        QVERIFY(problem);
+        QVERIFY2(problem->rfind("The character could not be kept in the history: ", 0) == 0, problem->c_str());
+        QCOMPARE(NameOf(history.Current()), "Character 1"s);
+        QVERIFY(history.Add(Named(2)).has_value());
+        QCOMPARE(history.Count(), size_t(2));
     }
 };
 

@@ -57,7 +57,8 @@ echo "== The window, from $prefix/bin"
 "${as_user[@]}" "$prefix/bin/$(basename "$window_test")"
 
 echo "== What the user's folders hold afterwards"
-left=$(cd "$home" && find . -type f ! -path './.cache/fontconfig/*' | sort)
+# Besides the settings, the history keeps the characters shown (one file each) in the data folder.
+left=$(cd "$home" && find . -type f ! -path './.cache/fontconfig/*' ! -path './.local/share/Korvessa/Tessarin/history/*.tschar' | sort)
 expected=$'./.config/Korvessa/QtProject.conf\n./.config/Korvessa/Tessarin.conf'
 [ "$left" = "$expected" ] || fail "files left in the user's folders:"$'\n'"$left"
 [ -d "$home/.cache/Korvessa/Tessarin" ] || fail "no cache folder"
