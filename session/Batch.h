@@ -16,11 +16,23 @@ struct TBatchOptions
     size_t Count = 1;
     bool Unique = false; // no two full names alike
     std::string Origin;  // empty: any origin
+    std::string Culture; // empty: every culture
     uint64_t Seed = 0;
 };
 
 // A seed from the clock, for a batch that is given none.
 uint64_t ClockSeed();
+
+// Draws the commands that follow from seed as a batch draws its first character, until it goes:
+// the same seed, database and program give the same draws.
+class TSeededDraws
+{
+public:
+    explicit TSeededDraws(uint64_t seed);
+    ~TSeededDraws();
+    TSeededDraws(const TSeededDraws&) = delete;
+    TSeededDraws& operator=(const TSeededDraws&) = delete;
+};
 
 // Draws a batch of characters as one command of session, each file of the database read once, and
 // hands each to each in order. The same seed, database and program give the same characters: the
