@@ -24,7 +24,7 @@ stage="$work/Tessarin-1.0-win64"
 mkdir -p "$stage/platforms" "$stage/styles"
 cp -r "$repo/DB" "$stage/"
 cp "$repo/LICENSE" "$repo/app/tessarin.ini" "$repo/dist/windows/README.txt" "$stage/"
-for file in tessarin.exe tessarin-cli.exe Qt6Core.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+for file in tessarin.exe tessarin-cli.exe Qt6Core.dll Qt6PrintSupport.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
     printf 'MZ' >"$stage/$file"
 done
 win_nsis_files "$stage" >"$work/files.nsh"

@@ -18,13 +18,20 @@ runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
 export QT_PLUGIN_PATH="$(windows_path "$qt/plugins")"
 
-# Tests start in parallel: the first makes the prefix, the others wait for it.
+# Tests start in parallel: the first makes the prefix, the others wait for it. Its temporary
+# folder, where every test makes its files, is named with letters outside any ANSI code page, as a
+# user's folder may be ("C:\Users\Jürgen Łukasz\...").
 if [ ! -f "$WINEPREFIX/.tessarin-ready" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
     (
         flock 9
         if [ ! -f "$WINEPREFIX/.tessarin-ready" ]; then
+            temp="$build/Temp Jürgen Łukasz Χ"
+            mkdir -p "$temp"
             wineboot --init >/dev/null 2>&1
+            for name in TEMP TMP; do
+                wine reg add 'HKCU\Environment' /v $name /t REG_SZ /d "$(windows_path "$temp")" /f >/dev/null
+            done
             wineserver --wait
             touch "$WINEPREFIX/.tessarin-ready"
         fi

@@ -18,8 +18,13 @@ private slots:
     {
         QCOMPARE(QApplication::applicationName(), "Tessarin");
         QCOMPARE(QApplication::organizationName(), "Korvessa");
-        QVERIFY(
-            QStandardPaths::writableLocation(QStandardPaths::CacheLocation).endsWith("/Korvessa/Tessarin"));
+#ifdef Q_OS_WIN
+        // %LOCALAPPDATA%\Korvessa\Tessarin\cache: Windows keeps a program's cache inside its local data.
+        const QString cache = "/Korvessa/Tessarin/cache";
+#else
+        const QString cache = "/Korvessa/Tessarin";
+#endif
+        QVERIFY(QStandardPaths::writableLocation(QStandardPaths::CacheLocation).endsWith(cache));
         // The desktop entry the window belongs to, as dist/ installs it.
         QCOMPARE(QGuiApplication::desktopFileName(), "com.korvessa.Tessarin");
     }

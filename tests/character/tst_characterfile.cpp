@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <sys/mount.h>
+#include <unistd.h>
 #endif
 
 #include "CharacterFile.h"
@@ -84,7 +84,11 @@ std::string WithFileByte(std::string file, size_t recordOffset, unsigned char va
 
 bool RunningAsRoot()
 {
+#ifdef Q_OS_LINUX
     return ::geteuid() == 0;
+#else
+    return false;
+#endif
 }
 
 #ifdef Q_OS_LINUX

@@ -415,6 +415,28 @@ private slots:
         QVERIFY(saved[1].contains(shown[1].toObject()["fullName"].toString().replace(' ', '-')));
     }
 
+    // Folders and files named in any letters, as arguments and as saved names: on Windows they
+    // reach the program as wide strings and must reach the file system as such.
+    void filesNamedInAnyLettersAreSavedAndShown()
+    {
+        TFixtureDir out;
+        const QString dir = QString::fromStdString(out.Path("Χαρακτήρες Jürgen Łukasz"));
+        QCOMPARE(
+            Run({"generate", "--count", "4", "--gender", "female", "--save-dir", dir, "--seed", "1"}).Status,
+            0);
+        const QStringList saved = QDir(dir).entryList(QDir::Files);
+        QCOMPARE(saved.size(), 4);
+        QVERIFY2(saved.join(' ').contains("Renée"), qPrintable(saved.join(' ')));
+        const QString greek = dir + "/Ήρωας.tschar";
+        QVERIFY(QFile::copy(dir + "/" + saved[0], greek));
+        QStringList show{"show", greek};
+        for (const QString& file : saved)
+            show << dir + "/" + file;
+        const TRun run = Run(show + QStringList{"--format", "json"});
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(QJsonDocument::fromJson(run.Out).array().size(), 5);
+    }
+
     // A seed gives the same bytes on every system the program is built for (the Windows build's
     // tests run under Wine): the expected files were written by the Linux build. The database
     // mixes CR LF, CR and LF line ends and Windows-1252 and UTF-8 lists. After a deliberate change

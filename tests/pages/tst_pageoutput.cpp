@@ -5,7 +5,9 @@
 #include <QTest>
 
 #include <functional>
+#ifdef Q_OS_LINUX
 #include <sys/mount.h>
+#endif
 
 #include "Errors.h"
 #include "FileNames.h"
@@ -48,6 +50,7 @@ void WriteAsCopy(const TFixtureDir& dir, const std::string& target, const std::s
     CopyFileReplacing(dir.Write("source.html", PageBytes(TPage{bytes})), target);
 }
 
+#ifdef Q_OS_LINUX
 // A tiny tmpfs, unmounted when the test ends.
 class TTinyDisk
 {
@@ -76,6 +79,7 @@ void FillUp(const QString& path)
     while (filler.write(block) == block.size()) {
     }
 }
+#endif
 } // namespace
 
 Q_DECLARE_METATYPE(TWriter)
@@ -208,6 +212,7 @@ private slots:
     }
     void fullDiskKeepsTheOldFile()
     {
+#ifdef Q_OS_LINUX
         QFETCH(TWriter, writer);
         QFETCH(bool, fillFirst);
         QFETCH(int, pageSize);
@@ -230,6 +235,9 @@ private slots:
         // No temporary file is left behind to hold the space.
         const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files);
         QCOMPARE(left.size(), fillFirst ? 2 : 1);
+#else
+        QSKIP("needs a tmpfs mount");
+#endif
     }
 };
 
