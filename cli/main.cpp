@@ -4,6 +4,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
 
 #include <cstdio>
 #include <exception>
@@ -19,8 +24,11 @@
 
 #include "Batch.h"
 #include "CharacterFolder.h"
+#include "Errors.h"
 #include "FileNames.h"
+#include "Files.h"
 #include "Formats.h"
+#include "PdfSheets.h"
 #include "ProgramPaths.h"
 #include "Session.h"
 
@@ -57,6 +65,8 @@ Commands:
   browse male|female|any|surnames  a whole name list with numerology
   lookup first|surname NAME        one name with its meaning and numerology
   numerology TEXT                  the numerology of any text and of each word
+  reroll FILE.tschar --part PART   one part of a character drawn again
+  cultures                         the cultures of the name files, with their entries
 
 Results go to standard output; messages to standard error. Exit status: 0 done, 1 failed, 2 bad usage.)";
 
@@ -68,17 +78,28 @@ struct TOptionSpec
     std::set<std::string> Commands;
 };
 
-const std::set<std::string> AllCommands{"generate", "show", "browse", "lookup", "numerology"};
+const std::set<std::string> AllCommands{"generate", "show",  "browse",  "lookup",
+                                        "numerology", "reroll", "cultures"};
 
 const TOptionSpec OptionSpecs[] = {
-    {"format", "Output: json, markdown, text or html (the window's page). Default: text.", "format",
-     AllCommands},
+    {"format",
+     "Output: json, jsonl, markdown, text or html (the window's page); pdf (generate and show, with "
+     "--output). Default: text.",
+     "format", AllCommands},
+    {"output", "The file to write: the PDF, or for reroll the character file.", "file",
+     {"generate", "show", "reroll"}},
+    {"cards", "With --format pdf: four characters a page, as cards.", nullptr, {"generate", "show"}},
+    {"culture", "Only first names and surnames of this culture (exact, case ignored; see cultures).", "name",
+     {"generate", "reroll"}},
+    {"part", "The part reroll draws again: forenames, surname, physical, skills or scores.", "part",
+     {"reroll"}},
     {"db", "The database folder. Default: DB beside the program.", "dir", AllCommands},
     {"ini", "The settings file. Default: tessarin.ini beside the program.", "file", AllCommands},
     {"gender", "male, female or any (the no-gender lists). Default: male.", "gender", {"generate", "lookup"}},
-    {"forenames", "First names per character, 1 to 10. Default: 1.", "n", {"generate"}},
-    {"physical", "Draw (or show) physical attributes.", nullptr, {"generate", "show"}},
-    {"numerology", "Numerology shown: off, full or all. Default: off.", "mode", {"generate", "show"}},
+    {"forenames", "First names per character, 1 to 10. Default: 1 (reroll: the character's).", "n",
+     {"generate", "reroll"}},
+    {"physical", "Draw (or show) physical attributes.", nullptr, {"generate", "show", "reroll"}},
+    {"numerology", "Numerology shown: off, full or all. Default: off.", "mode", {"generate", "show", "reroll"}},
     {"count", "How many characters. Default: 1.", "n", {"generate"}},
     {"unique", "No two full names alike in the batch.", nullptr, {"generate"}},
     {"origin",
@@ -88,8 +109,8 @@ const TOptionSpec OptionSpecs[] = {
     {"seed",
      "Repeatable batch: the same seed, database and version give the same characters.",
      "seed",
-     {"generate"}},
-    {"save-dir", "Also save each character as a .tschar file in this folder.", "dir", {"generate"}},
+     {"generate", "reroll"}},
+    {"save-dir", "Also save each character as a .tschar file in this folder.", "dir", {"generate", "reroll"}},
 };
 
 // The command line as read: the command, its words, and the options it may take.
@@ -178,9 +199,16 @@ TGender Gender(const TArguments& args)
     return genders[args.Choice("gender", {"male", "female", "any"}, 0)];
 }
 
+bool WantsPdf(const TArguments& args)
+{
+    return args.Value("format", "text") == "pdf";
+}
+
 TFormat Format(const TArguments& args)
 {
     const std::string name = args.Value("format", "text");
+    if (name == "pdf")
+        throw EUsage("--format pdf is for generate and show");
     if (const auto format = FormatNamed(name))
         return *format;
     std::string names;
@@ -254,6 +282,41 @@ private:
     QElapsedTimer FTimer;
 };
 
+// The sheets of a batch as one PDF, written whole to --output when the batch has succeeded.
+class TPdfOutput
+{
+public:
+    explicit TPdfOutput(const TArguments& args)
+        : FPath(args.Value("output", "")), FSheet(SheetOptions(args)),
+          FLayout(args.IsSet("cards") ? TSheetLayout::Cards : TSheetLayout::OnePerPage)
+    {
+        if (FPath.empty())
+            throw EUsage("--format pdf needs --output FILE");
+    }
+    void Add(const TCharacter& character) { FSheets.push_back(BuildCharacterSheet(character, FSheet)); }
+    void Write() const
+    {
+        if (FSheets.empty())
+            throw ETessarinError("No character to write to " + FPath + ".");
+        WriteFileAtomically(FPath, SheetsPdf(FSheets, FLayout, "Tessarin"), TDurability::Synced);
+    }
+
+private:
+    std::string FPath;
+    TSheetOptions FSheet;
+    TSheetLayout FLayout;
+    std::vector<TPage> FSheets;
+};
+
+// --output and --cards belong to a PDF, except for reroll's character file.
+void RefusePdfOptions(const TArguments& args)
+{
+    if (args.IsSet("output"))
+        throw EUsage("--output is for --format pdf");
+    if (args.IsSet("cards"))
+        throw EUsage("--cards is for --format pdf");
+}
+
 int Generate(TSession& session, const TArguments& args, TOutput& out)
 {
     if (!args.Words().isEmpty())
@@ -265,6 +328,7 @@ int Generate(TSession& session, const TArguments& args, TOutput& out)
     options.Count = args.Number("count", 1, 1, 100'000'000);
     options.Unique = args.IsSet("unique");
     options.Origin = args.Value("origin", "");
+    options.Culture = args.Value("culture", "");
     options.Seed = args.IsSet("seed") ? args.Number("seed", 0, 0, UINT64_MAX) : ClockSeed();
     if (!args.IsSet("seed"))
         std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(options.Seed));
@@ -272,6 +336,21 @@ int Generate(TSession& session, const TArguments& args, TOutput& out)
     std::optional<TCharacterFolder> folder;
     if (args.IsSet("save-dir"))
         folder.emplace(args.Value("save-dir", ""));
+    if (WantsPdf(args)) {
+        TPdfOutput pdf(args);
+        TProgress progress(options.Count);
+        GenerateBatch(session, options, [&](size_t index, const TCharacter& character) {
+            pdf.Add(character);
+            if (folder)
+                folder->Add(index, options.Count, character);
+            progress.Done(index + 1);
+        });
+        pdf.Write();
+        if (folder)
+            folder->Commit();
+        return 0;
+    }
+    RefusePdfOptions(args);
     TCharacterRenderer renderer(Format(args), SheetOptions(args));
     TProgress progress(options.Count);
     renderer.Begin(out.Text());
@@ -293,9 +372,16 @@ int Show(TSession& session, const TArguments& args, TOutput& out, TStderrMessage
     const QStringList files = args.Words();
     if (files.isEmpty())
         throw EUsage("show needs one or more character files");
-    TCharacterRenderer renderer(Format(args), SheetOptions(args));
+    std::optional<TPdfOutput> pdf;
+    std::optional<TCharacterRenderer> renderer;
+    if (WantsPdf(args)) {
+        pdf.emplace(args);
+    } else {
+        RefusePdfOptions(args);
+        renderer.emplace(Format(args), SheetOptions(args));
+        renderer->Begin(out.Text());
+    }
     int status = 0;
-    renderer.Begin(out.Text());
     for (const QString& file : files) {
         // Each file is a command of its own: a message for each damaged one.
         session.BeginCommand();
@@ -303,7 +389,11 @@ int Show(TSession& session, const TArguments& args, TOutput& out, TStderrMessage
         const TLoadedCharacter loaded = session.LoadCharacter(FileName(file));
         switch (loaded.Result) {
         case TLoadResult::Loaded:
-            renderer.Add(out.Text(), loaded.Character);
+            if (pdf) {
+                pdf->Add(loaded.Character);
+                continue;
+            }
+            renderer->Add(out.Text(), loaded.Character);
             out.Done();
             continue;
         case TLoadResult::Missing:
@@ -315,8 +405,70 @@ int Show(TSession& session, const TArguments& args, TOutput& out, TStderrMessage
         }
         status = ExitFailure;
     }
-    renderer.End(out.Text());
+    if (pdf)
+        pdf->Write();
+    else
+        renderer->End(out.Text());
     return status;
+}
+
+int Reroll(TSession& session, const TArguments& args, TOutput& out)
+{
+    static const std::map<std::string, TCharacterPart> parts{{"forenames", TCharacterPart::Forenames},
+                                                             {"surname", TCharacterPart::Surname},
+                                                             {"physical", TCharacterPart::Physique},
+                                                             {"skills", TCharacterPart::Skills},
+                                                             {"scores", TCharacterPart::Scores}};
+    const QStringList words = args.Words();
+    if (words.size() != 1)
+        throw EUsage("reroll takes one character file");
+    const auto part = parts.find(args.Value("part", ""));
+    if (part == parts.end())
+        throw EUsage("reroll needs --part forenames, surname, physical, skills or scores");
+    if (args.IsSet("cards"))
+        throw EUsage("--cards is for --format pdf");
+    const TFormat format = Format(args);
+    const std::string input = FileName(words[0]);
+    const TLoadedCharacter loaded = session.LoadCharacter(input);
+    if (loaded.Result == TLoadResult::Missing)
+        throw ETessarinError("No such character file: " + input);
+    if (loaded.Result != TLoadResult::Loaded)
+        return ExitFailure;
+
+    const uint64_t seed = args.IsSet("seed") ? args.Number("seed", 0, 0, UINT64_MAX) : ClockSeed();
+    if (!args.IsSet("seed"))
+        std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(seed));
+    const TSeededDraws draws(session, seed);
+    const TCharacter& character = loaded.Character;
+    const TGoOptions options{GenderOf(character),
+                             static_cast<int>(args.Number("forenames", std::clamp<int>(character.ForenameCount, 1, MaxForenames),
+                                                          1, MaxForenames)),
+                             false, args.Value("culture", "")};
+    const TGoResult result = session.Reroll(part->second, options);
+    if (result.Message)
+        throw ETessarinError(*result.Message);
+
+    // The input is replaced only when --output names it.
+    if (args.IsSet("output"))
+        session.SaveCharacter(args.Value("output", ""));
+    if (args.IsSet("save-dir")) {
+        TCharacterFolder folder(args.Value("save-dir", ""));
+        folder.Add(0, 1, result.Character);
+        folder.Commit();
+    }
+    TCharacterRenderer renderer(format, SheetOptions(args));
+    renderer.Begin(out.Text());
+    renderer.Add(out.Text(), result.Character);
+    renderer.End(out.Text());
+    return 0;
+}
+
+int Cultures(TSession& session, const TArguments& args, TOutput& out)
+{
+    if (!args.Words().isEmpty())
+        throw EUsage("cultures takes no arguments");
+    RenderCultures(out.Text(), Format(args), session.Cultures());
+    return 0;
 }
 
 int Browse(TSession& session, const TArguments& args, TOutput& out)
@@ -398,6 +550,10 @@ int Run(const QStringList& arguments, TStderrMessages& messages)
         return Browse(session, args, out);
     if (command == "lookup")
         return Lookup(session, args, out);
+    if (command == "reroll")
+        return Reroll(session, args, out);
+    if (command == "cultures")
+        return Cultures(session, args, out);
     return Numerology(session, args, out, messages);
 }
 } // namespace
@@ -408,7 +564,15 @@ int main(int argc, char* argv[])
     // The output is bytes, the same as on Linux: no "\r\n" for "\n".
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    QCoreApplication app(argc, argv);
+    // Only a PDF needs Qt's fonts and painting, without a display.
+    bool pdf = false;
+    for (int k = 1; k < argc; ++k)
+        pdf |= std::string_view(argv[k]) == "--format=pdf" ||
+               (std::string_view(argv[k]) == "--format" && k + 1 < argc && std::string_view(argv[k + 1]) == "pdf");
+    if (pdf && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        pdf ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName("tessarin-cli");
     QCoreApplication::setApplicationVersion(TESSARIN_VERSION);
     TStderrMessages messages;

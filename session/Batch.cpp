@@ -3,6 +3,7 @@
 #include "Generator.h"
 #include "Session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <unordered_set>
 
@@ -70,13 +71,29 @@ void CheckNameList(const std::optional<size_t>& lines, const std::string& path, 
 // The most different full names the lists can give.
 size_t DistinctFullNames(const TNameDatabase& db, const std::string& prefix, TGender gender, int forenames)
 {
+    // A culture without family names gives its characters one surname: none.
     size_t bound = db.DistinctSurnames(gender).value_or(0);
+    if (bound == 0 && !db.CultureFilter().empty() && db.SurnameLineCount(TGender::None) == size_t(0))
+        bound = 1;
     const size_t first = db.DistinctFirstNames(prefix).value_or(0);
     for (int k = 0; k < forenames; ++k)
         bound = Product(bound, first);
     return bound;
 }
 } // namespace
+
+TSeededDraws::TSeededDraws(TSession& session, uint64_t seed)
+    : FRandom(session.RandomSource()), FSaved(FRandom.RandomizeSource())
+{
+    FRandom.SetState(Derive(seed, 0, 0, 0));
+    const uint32_t reseed = Derive(seed, 0, 0, 1);
+    FRandom.SetRandomizeSource([reseed] { return reseed; });
+}
+
+TSeededDraws::~TSeededDraws()
+{
+    FRandom.SetRandomizeSource(std::move(FSaved));
+}
 
 uint64_t ClockSeed()
 {
@@ -89,12 +106,18 @@ void GenerateBatch(TSession& session, const TBatchOptions& options,
 {
     TNameDatabase& db = session.Database();
     db.SetOriginFilter(options.Origin);
+    db.SetCultureFilter(options.Culture);
     db.ExpectManyDraws();
     const std::string prefix = GenderPrefix(options.Gender);
     const int forenames = std::clamp(options.ForenameCount, 1, MaxForenames);
-    CheckNameList(db.FirstNameLineCount(prefix), db.DataDir() + prefix + "Names.dat", "first name",
+    // A culture's names are checked by the generator, which says which names a culture lacks
+    // (and lets a culture without family names go without).
+    const auto listed = [&](std::optional<size_t> lines) {
+        return options.Culture.empty() || !lines ? lines : std::optional<size_t>(std::max<size_t>(*lines, 1));
+    };
+    CheckNameList(listed(db.FirstNameLineCount(prefix)), db.DataDir() + prefix + "Names.dat", "first name",
                   options.Origin, "a meaning labelled");
-    CheckNameList(db.SurnameLineCount(options.Gender), db.DataDir() + "LastNames.dat", "surname",
+    CheckNameList(listed(db.SurnameLineCount(options.Gender)), db.DataDir() + "LastNames.dat", "surname",
                   options.Origin, "an origin");
     if (!db.HasNumerologyTable())
         throw ETessarinError("Cannot generate characters: there is no " +

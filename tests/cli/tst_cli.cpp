@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <set>
@@ -204,6 +205,98 @@ private slots:
         WriteDatabase(*FDb);
     }
 
+    // --culture takes a culture whole, case ignored; the cultures command counts each file's
+    // entries of each.
+    void cultures()
+    {
+        FDb->Write("Male_Names.dat", "John|God is gracious (English, from Hebrew)\nAled|offspring (Welsh)\n"
+                                     "Tristano|sad (Italian, from Welsh)\n");
+        const QJsonArray characters = Characters({"--culture", "welsh", "--count", "20", "--seed", "4"});
+        QCOMPARE(characters.size(), 20);
+        for (const QJsonValue& c : characters) {
+            QCOMPARE(c.toObject()["surname"].toObject()["origin"].toString(), QString("Welsh"));
+            QCOMPARE(c.toObject()["forenames"].toArray()[0].toObject()["name"].toString(), QString("Aled"));
+        }
+        const TRun none = Run({"generate", "--culture", "Wel"});
+        QCOMPARE(none.Status, 1);
+        QVERIFY2(none.Err.contains("is of the culture \"Wel\""), none.Err.constData());
+        const TRun list = Run({"cultures"});
+        QCOMPARE(list.Status, 0);
+        QCOMPARE(list.Out, QByteArray("Culture\tMale\tFemale\tAny\tSurnames\nEnglish\t1\t0\t0\t1\n"
+                                      "French\t0\t1\t0\t0\nHebrew\t0\t1\t0\t0\nItalian\t1\t0\t0\t0\n"
+                                      "Welsh\t1\t0\t0\t2\n"));
+        const QJsonArray json = QJsonDocument::fromJson(Run({"cultures", "--format", "json"}).Out).array();
+        QCOMPARE(json.size(), 5);
+        QCOMPARE(json[4].toObject()["culture"].toString(), "Welsh");
+        QCOMPARE(json[4].toObject()["surnames"].toInt(), 2);
+        WriteDatabase(*FDb);
+    }
+
+    // reroll draws one part of a saved character again: the rest stays, the input stays unless
+    // --output names it, and the same seed gives the same result.
+    void reroll()
+    {
+        const TFixtureDir out;
+        QCOMPARE(Run({"generate", "--seed", "8", "--physical", "--save-dir", QString::fromStdString(out.Dir())}).Status, 0);
+        const QString input = QString::fromStdString(out.Dir()) + QDir(QString::fromStdString(out.Dir())).entryList({"*.tschar"}).first();
+        const QByteArray before = [&] {
+            QFile f(input);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        const QStringList args{"reroll", input, "--part", "scores", "--format", "json", "--seed", "3"};
+        const TRun run = Run(args);
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(Run(args).Out, run.Out);
+        const QJsonObject rerolled = QJsonDocument::fromJson(run.Out).array()[0].toObject();
+        const QJsonObject original =
+            QJsonDocument::fromJson(Run({"show", input, "--format", "json"}).Out).array()[0].toObject();
+        for (const char* kept : {"fullName", "forenames", "surname", "physique", "skills", "gender"})
+            QCOMPARE(rerolled[kept], original[kept]);
+        QVERIFY(rerolled["strength"] != original["strength"] || rerolled["magic"] != original["magic"]);
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+
+        const QString saved = QString::fromStdString(out.Path("new.tschar"));
+        QCOMPARE(Run({"reroll", input, "--part", "skills", "--output", saved}).Status, 0);
+        QVERIFY(QFile::exists(saved));
+        QCOMPARE(Run({"reroll", input, "--part", "skills", "--output", input}).Status, 0);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() != before);
+
+        const TRun missing = Run({"reroll", "none.tschar", "--part", "skills"});
+        QCOMPARE(missing.Status, 1);
+        QVERIFY(missing.Err.contains("No such character file"));
+    }
+
+    // A batch as a PDF: one character a page, or four a page as cards.
+    void pdf_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("a page each") << QStringList{} << 5;
+        QTest::newRow("cards") << QStringList{"--cards"} << 2;
+    }
+    void pdf()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, pages);
+        if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+            QSKIP("poppler-utils is not installed: the PDF cannot be read back");
+        const TFixtureDir out;
+        const QString pdf = QString::fromStdString(out.Path("cast.pdf"));
+        const TRun run = Run(QStringList{"generate", "--count", "5", "--seed", "2", "--format", "pdf", "--output", pdf} +
+                             arguments);
+        QCOMPARE(run.Status, 0);
+        QVERIFY(run.Out.isEmpty());
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        info.waitForFinished();
+        QVERIFY(info.readAllStandardOutput().contains(QString("Pages:           %1\n").arg(pages).toUtf8()));
+    }
+
     void badUsage_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -222,6 +315,13 @@ private slots:
         QTest::newRow("lookup without name")
             << QStringList{"lookup", "first"} << "lookup takes first or surname";
         QTest::newRow("show without files") << QStringList{"show"} << "show needs one or more";
+        QTest::newRow("reroll without part") << QStringList{"reroll", "x.tschar"} << "reroll needs --part";
+        QTest::newRow("reroll, two files")
+            << QStringList{"reroll", "a.tschar", "b.tschar", "--part", "skills"} << "reroll takes one character file";
+        QTest::newRow("pdf without output") << QStringList{"generate", "--format", "pdf"} << "--format pdf needs --output";
+        QTest::newRow("pdf of a list") << QStringList{"browse", "male", "--format", "pdf"} << "--format pdf is for";
+        QTest::newRow("output without pdf") << QStringList{"generate", "--output", "x"} << "--output is for --format pdf";
+        QTest::newRow("cards without pdf") << QStringList{"generate", "--cards"} << "--cards is for --format pdf";
     }
     void badUsage()
     {
