@@ -49,15 +49,52 @@ class TestCli : public QObject
         return RunOn(QString::fromStdString(FDb->Dir()), arguments);
     }
 
-    TRun RunOn(const QString& db, QStringList arguments) const
+    // input: what standard input holds; output: a file standard output goes to instead of a pipe.
+    TRun RunOn(const QString& db, QStringList arguments, const QByteArray& input = {},
+               const QString& output = {}) const
     {
         arguments << "--db" << db << "--ini" << QString::fromStdString(FDb->Path("none.ini"));
         QProcess process;
+        if (!output.isEmpty())
+            process.setStandardOutputFile(output);
         process.start(TESSARIN_CLI, arguments);
+        process.write(input);
+        process.closeWriteChannel();
         if (!process.waitForFinished(60000))
             qFatal("tessarin-cli did not finish");
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    // A shell command line in which $CLI is the program run on the test's database.
+    TRun Shell(const QString& script) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("CLI", TESSARIN_CLI);
+        environment.insert("DB", QString::fromStdString(FDb->Dir()));
+        process.setProcessEnvironment(environment);
+        process.start("/bin/sh", {"-c", script});
+        if (!process.waitForFinished(60000))
+            qFatal("the shell did not finish");
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    // The lines of JSON Lines output, each of which must be one object.
+    static QList<QJsonObject> JsonLines(const QByteArray& out)
+    {
+        QList<QJsonObject> objects;
+        if (!out.endsWith('\n'))
+            return objects;
+        for (const QByteArray& line : out.chopped(1).split('\n')) {
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+            if (error.error != QJsonParseError::NoError || !document.isObject())
+                return {};
+            objects << document.object();
+        }
+        return objects;
     }
 
     QJsonArray Characters(const QStringList& arguments) const
@@ -88,11 +125,12 @@ private slots:
             {"numerology", {"numerology", "Tab", "Kat"}},
         };
         const char* const expected[] = {"Skills", "Welsh", "Robin", "grace", "son of John", "Kat"};
-        for (const char* format : {"json", "markdown", "text", "html"})
+        for (const char* format : {"json", "jsonl", "markdown", "text", "html"})
             for (size_t i = 0; i < std::size(commands); ++i)
                 QTest::addRow("%s, %s", commands[i].first, format)
                     << commands[i].second + QStringList{"--format", format}
-                    << (QString(format) == "json" && i == 0 ? QString("skills") : QString(expected[i]));
+                    << (QString(format).startsWith("json") && i == 0 ? QString("skills")
+                                                                     : QString(expected[i]));
     }
     void everyCommandInEveryFormat()
     {
@@ -108,6 +146,8 @@ private slots:
             QJsonDocument::fromJson(run.Out, &error);
             QCOMPARE(error.error, QJsonParseError::NoError);
         }
+        if (format == "jsonl")
+            QVERIFY2(!JsonLines(run.Out).isEmpty(), run.Out.constData());
         if (format == "html")
             QVERIFY(run.Out.startsWith("<HTML><HEAD><TITLE>"));
     }
@@ -337,9 +377,153 @@ private slots:
     {
         const TRun help = Run({"--help"});
         QCOMPARE(help.Status, 0);
-        for (const char* word : {"generate", "--seed", "--save-dir", "numerology TEXT"})
+        for (const char* word : {"generate", "--seed", "--save-dir", "numerology TEXT", "help [COMMAND]"})
             QVERIFY2(help.Out.contains(word), word);
+        QCOMPARE(Run({"help"}).Out, help.Out);
         QVERIFY(Run({"--version"}).Out.startsWith("tessarin-cli "));
+
+        // A command's help: its usage and its options only.
+        const TRun generate = Run({"help", "generate"});
+        QCOMPARE(generate.Status, 0);
+        QVERIFY2(generate.Out.startsWith("Usage: tessarin-cli generate [options]\n"),
+                 generate.Out.constData());
+        for (const char* option : {"--seed <seed>", "--count <n>", "--format <format>", "--db <dir>"})
+            QVERIFY2(generate.Out.contains(option), option);
+        QVERIFY(!generate.Out.contains("--part"));
+        QCOMPARE(Run({"generate", "--help"}).Out, generate.Out);
+        QVERIFY(Run({"help", "show"}).Out.startsWith("Usage: tessarin-cli show FILE.tschar... [options]"));
+        for (const QString& line : QString(Run({"help", "lookup"}).Out).split('\n'))
+            QVERIFY2(line.size() <= 79, qPrintable(line));
+
+        const TRun unknown = Run({"help", "roll"});
+        QCOMPARE(unknown.Status, 2);
+        QVERIFY2(unknown.Err.contains("unknown command \"roll\""), unknown.Err.constData());
+        QVERIFY(unknown.Out.isEmpty());
+    }
+
+    // Output that cannot be written is a failure with a message, whatever is written and however
+    // much; nothing of the batch is saved.
+    void writeErrorsFail_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("one character") << QStringList{"generate", "--seed", "1"};
+        QTest::newRow("a batch larger than a block")
+            << QStringList{"generate", "--count", "20000", "--seed", "1", "--format", "json"};
+        QTest::newRow("json lines, one by one")
+            << QStringList{"generate", "--count", "3", "--format", "jsonl"};
+        QTest::newRow("a list") << QStringList{"browse", "surnames"};
+        QTest::newRow("a lookup") << QStringList{"lookup", "surname", "smith"};
+        QTest::newRow("help") << QStringList{"help", "generate"};
+        QTest::newRow("version") << QStringList{"--version"};
+    }
+    void writeErrorsFail()
+    {
+        QFETCH(QStringList, arguments);
+        if (!QFileInfo::exists("/dev/full"))
+            QSKIP("no /dev/full here");
+        TFixtureDir out;
+        const QString cast = QString::fromStdString(out.Path("cast"));
+        if (arguments.first() == "generate")
+            arguments << "--save-dir" << cast;
+        const TRun run = RunOn(QString::fromStdString(FDb->Dir()), arguments, {}, "/dev/full");
+        QCOMPARE(run.Status, 1);
+        QVERIFY2(run.Err.contains("tessarin-cli: Cannot write the output: No space left on device."),
+                 run.Err.constData());
+        QCOMPARE(QDir(cast).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // A closed output fails; a reader that stops early does not, and a batch it stops reading
+    // still saves its files.
+    void closedOutputAndAReaderThatStops()
+    {
+        if (!QFileInfo::exists("/bin/sh") || !QFileInfo::exists("/dev/full"))
+            QSKIP("no POSIX shell here");
+        const TRun closed = Shell("\"$CLI\" generate --seed 1 --db \"$DB\" >&-");
+        QCOMPARE(closed.Status, 1);
+        QVERIFY2(closed.Err.contains("Cannot write the output: Bad file descriptor."),
+                 closed.Err.constData());
+
+        TFixtureDir out;
+        const TRun stopped =
+            Shell("set -e; \"$CLI\" generate --count 500 --seed 1 --format jsonl --db \"$DB\" "
+                  "--save-dir \"" +
+                  QString::fromStdString(out.Path("cast")) + "\" | head -n 2; echo \"status ${?}\"");
+        QVERIFY2(stopped.Err.isEmpty(), stopped.Err.constData());
+        QCOMPARE(JsonLines(stopped.Out.left(stopped.Out.lastIndexOf("status"))).size(), 2);
+        QVERIFY(stopped.Out.endsWith("status 0\n"));
+        QCOMPARE(QDir(QString::fromStdString(out.Path("cast"))).entryList(QDir::Files).size(), 500);
+    }
+
+    // JSON Lines: the very objects of the JSON array, one a line.
+    void jsonLinesAreTheArraysObjects_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("generate") << QStringList{"generate", "--count", "25", "--physical", "--seed", "8"};
+        QTest::newRow("browse") << QStringList{"browse", "surnames"};
+    }
+    void jsonLinesAreTheArraysObjects()
+    {
+        QFETCH(QStringList, arguments);
+        const QJsonArray array =
+            QJsonDocument::fromJson(Run(arguments + QStringList{"--format", "json"}).Out).array();
+        const TRun lines = Run(arguments + QStringList{"--format", "jsonl"});
+        QCOMPARE(lines.Status, 0);
+        const QList<QJsonObject> objects = JsonLines(lines.Out);
+        QCOMPARE(objects.size(), array.size());
+        QVERIFY(!objects.isEmpty());
+        for (qsizetype k = 0; k < objects.size(); ++k)
+            QCOMPARE(objects[k], array[k].toObject());
+    }
+
+    // show - reads a character file from standard input, as show FILE reads it.
+    void showReadsStandardInput()
+    {
+        TFixtureDir out;
+        const QString dir = QString::fromStdString(out.Path("cast"));
+        QCOMPARE(Run({"generate", "--count", "2", "--physical", "--save-dir", dir, "--seed", "4"}).Status, 0);
+        const QStringList saved = QDir(dir).entryList(QDir::Files);
+        QFile file(dir + "/" + saved[0]);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QString db = QString::fromStdString(FDb->Dir());
+        for (const char* format : {"text", "json", "html"}) {
+            const QStringList show{"show", "--physical", "--numerology", "all", "--format", format};
+            const TRun fromFile = Run(show + QStringList{dir + "/" + saved[0], dir + "/" + saved[1]});
+            const TRun fromInput = RunOn(db, show + QStringList{"-", dir + "/" + saved[1]}, bytes);
+            QCOMPARE(fromInput.Status, 0);
+            QVERIFY2(fromInput.Err.isEmpty(), fromInput.Err.constData());
+            QCOMPARE(fromInput.Out, fromFile.Out);
+        }
+        const TRun damaged = RunOn(db, {"show", "-"}, bytes.left(100));
+        QCOMPARE(damaged.Status, 1);
+        QCOMPARE(damaged.Err, QByteArray("Damaged Character File\n"));
+        QVERIFY(damaged.Out.isEmpty());
+        const TRun empty = RunOn(db, {"show", "-"});
+        QCOMPARE(empty.Status, 1);
+        QCOMPARE(empty.Err, QByteArray("Not Created With This Version\n"));
+    }
+
+    // Readings the program could not give are a failure: the output holds the rest.
+    void missingOrUnreadableNumerologyTableFails()
+    {
+        FDb->Remove("Numerology.ini");
+        for (const QStringList& arguments :
+             {QStringList{"browse", "surnames"}, {"lookup", "surname", "jones"}, {"numerology", "Tab"}}) {
+            const TRun run = Run(arguments);
+            QCOMPARE(run.Status, 1);
+            QCOMPARE(run.Err, QByteArray("ERROR\n"));
+            QVERIFY(!run.Out.isEmpty());
+        }
+        // A file that cannot be read reads as Unknown in the window; here it is said.
+        const QString table = QString::fromStdString(FDb->Path("Numerology.ini"));
+        if (!QFile::link("/proc/sys/vm/drop_caches", table) || QFile(table).open(QIODevice::ReadOnly))
+            QSKIP("no file here refuses to be read");
+        for (const QStringList& arguments :
+             {QStringList{"browse", "surnames"}, {"numerology", "Tab"}, {"generate", "--seed", "1"}}) {
+            const TRun run = Run(arguments);
+            QCOMPARE(run.Status, 1);
+            QVERIFY2(run.Err.contains("Numerology.ini"), run.Err.constData());
+        }
     }
 
     void brokenDatabaseFailsAndSavesNothing_data()
