@@ -438,7 +438,7 @@ int Reroll(TSession& session, const TArguments& args, TOutput& out)
     const uint64_t seed = args.IsSet("seed") ? args.Number("seed", 0, 0, UINT64_MAX) : ClockSeed();
     if (!args.IsSet("seed"))
         std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(seed));
-    const TSeededDraws draws(seed);
+    const TSeededDraws draws(session, seed);
     const TCharacter& character = loaded.Character;
     const TGoOptions options{GenderOf(character),
                              static_cast<int>(args.Number("forenames", std::clamp<int>(character.ForenameCount, 1, MaxForenames),

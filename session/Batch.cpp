@@ -1,7 +1,6 @@
 #include "Batch.h"
 #include "Errors.h"
 #include "Generator.h"
-#include "Random.h"
 #include "Session.h"
 
 #include <algorithm>
@@ -23,21 +22,26 @@ uint32_t Derive(uint64_t seed, uint64_t index, uint64_t redraw, uint64_t use)
     return static_cast<uint32_t>(Mix(Mix(Mix(Mix(seed) ^ index) ^ redraw) ^ use) >> 32);
 }
 
-// Puts the clock back as the reseed source however the batch ends.
+// Seeds the session's random source for each character, and gives it back its own reseed source
+// however the batch ends.
 class TSeededRandom
 {
 public:
-    TSeededRandom() = default;
-    ~TSeededRandom() { SetRandomizeSource({}); }
+    explicit TSeededRandom(TRandom& random) : FRandom(random), FSaved(random.RandomizeSource()) {}
+    ~TSeededRandom() { FRandom.SetRandomizeSource(std::move(FSaved)); }
     TSeededRandom(const TSeededRandom&) = delete;
     TSeededRandom& operator=(const TSeededRandom&) = delete;
 
     void Start(uint64_t seed, uint64_t index, uint64_t redraw)
     {
-        SetRandomState(Derive(seed, index, redraw, 0));
+        FRandom.SetState(Derive(seed, index, redraw, 0));
         const uint32_t reseed = Derive(seed, index, redraw, 1);
-        SetRandomizeSource([reseed] { return reseed; });
+        FRandom.SetRandomizeSource([reseed] { return reseed; });
     }
+
+private:
+    TRandom& FRandom;
+    std::function<uint32_t()> FSaved;
 };
 
 size_t Product(size_t a, size_t b)
@@ -78,16 +82,17 @@ size_t DistinctFullNames(const TNameDatabase& db, const std::string& prefix, TGe
 }
 } // namespace
 
-TSeededDraws::TSeededDraws(uint64_t seed)
+TSeededDraws::TSeededDraws(TSession& session, uint64_t seed)
+    : FRandom(session.RandomSource()), FSaved(FRandom.RandomizeSource())
 {
-    SetRandomState(Derive(seed, 0, 0, 0));
+    FRandom.SetState(Derive(seed, 0, 0, 0));
     const uint32_t reseed = Derive(seed, 0, 0, 1);
-    SetRandomizeSource([reseed] { return reseed; });
+    FRandom.SetRandomizeSource([reseed] { return reseed; });
 }
 
 TSeededDraws::~TSeededDraws()
 {
-    SetRandomizeSource({});
+    FRandom.SetRandomizeSource(std::move(FSaved));
 }
 
 uint64_t ClockSeed()
@@ -133,7 +138,7 @@ void GenerateBatch(TSession& session, const TBatchOptions& options,
 
     const TGenerateOptions generate{options.Gender, forenames, options.Physical, session.SettingsName()};
     std::unordered_set<std::string> fullNames;
-    TSeededRandom random;
+    TSeededRandom random(session.RandomSource());
     TCharacter character{};
     for (size_t index = 0; index < options.Count; ++index) {
         for (size_t redraw = 0;; ++redraw) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Character.h"
+#include "Random.h"
 
 class TSession;
 
@@ -23,15 +24,19 @@ struct TBatchOptions
 // A seed from the clock, for a batch that is given none.
 uint64_t ClockSeed();
 
-// Draws the commands that follow from seed as a batch draws its first character, until it goes:
-// the same seed, database and program give the same draws.
+// The session's commands that follow draw from seed as a batch draws its first character, until it
+// goes: the same seed, database and program give the same draws.
 class TSeededDraws
 {
 public:
-    explicit TSeededDraws(uint64_t seed);
+    TSeededDraws(TSession& session, uint64_t seed);
     ~TSeededDraws();
     TSeededDraws(const TSeededDraws&) = delete;
     TSeededDraws& operator=(const TSeededDraws&) = delete;
+
+private:
+    TRandom& FRandom;
+    std::function<uint32_t()> FSaved;
 };
 
 // Draws a batch of characters as one command of session, each file of the database read once, and
