@@ -15,6 +15,7 @@ TESSARIN_PACKAGES=(
     libfile-mimeinfo-perl libglib2.0-bin
     dpkg-dev file lintian        # the Debian package: its dependencies found, and the package test
     poppler-utils                # the PDF tests read back what was written
+    man-db groff-base zsh fish   # the manual pages read as man reads them, each shell's completion tried
 )
 
 tessarin_install() {
