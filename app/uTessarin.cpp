@@ -456,13 +456,17 @@ void TfrmTessarin::btnGoClick()
 {
     RunCommand([this] {
         const TSheetOptions sheet = SheetOptions();
-        const TGoResult result = FSession.Go(GoOptions());
-        if (result.Message)
-            Messages().ShowMessage(*result.Message);
-        else
-            ShowCharacter(result.Character, sheet);
-        UpdateHistoryActions();
+        ShowGoResult(FSession.Go(GoOptions()), sheet);
     });
+}
+
+void TfrmTessarin::ShowGoResult(const TGoResult& result, const TSheetOptions& sheet)
+{
+    if (result.Message)
+        Messages().ShowMessage(*result.Message);
+    else
+        ShowCharacter(result.Character, sheet);
+    UpdateHistoryActions();
 }
 
 TGoOptions TfrmTessarin::GoOptions() const
@@ -526,12 +530,7 @@ void TfrmTessarin::Reroll(TCharacterPart part)
         if (!FSession.History().Current())
             return;
         const TSheetOptions sheet = SheetOptions();
-        const TGoResult result = FSession.Reroll(part, GoOptions());
-        if (result.Message)
-            Messages().ShowMessage(*result.Message);
-        else
-            ShowCharacter(result.Character, sheet);
-        UpdateHistoryActions();
+        ShowGoResult(FSession.Reroll(part, GoOptions()), sheet);
     });
 }
 

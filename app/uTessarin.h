@@ -149,6 +149,8 @@ private:
     TSheetOptions SheetOptions() const;
     TGoOptions GoOptions() const;
     void Reroll(TCharacterPart part);
+    // A new character on screen, or the message drawn instead.
+    void ShowGoResult(const TGoResult& result, const TSheetOptions& sheet);
     void FillCultureMenu();
     // Back, Forward, History and Keep as the history now allows.
     void UpdateHistoryActions();

@@ -19,6 +19,9 @@
 #include "RawRead.h"
 
 namespace {
+// The random source the benchmarks' database objects draw from.
+TRandom Source;
+
 const std::string DataDir = TESSARIN_SOURCE_DB "/";
 
 class TNoMessages : public IMessages
@@ -78,7 +81,7 @@ void BM_Go(benchmark::State& state)
     TCharacter record{};
     for (auto _ : state) {
         // Each Go is a command of its own: it reads the database afresh.
-        (void)GenerateCharacter(TNameDatabase(DataDir, messages), limits, options, record);
+        (void)GenerateCharacter(TNameDatabase(DataDir, messages, Source), limits, options, record);
         WritePageFile(pageFile, BuildCharacterSheet(record, nmAllNames, true));
     }
 }
@@ -91,7 +94,7 @@ void BM_GoFloor(benchmark::State& state)
     const std::vector<std::string> files = FilesOfOneGo(static_cast<int>(state.range(0)));
     TNoMessages messages;
     TCharacter record{};
-    (void)GenerateCharacter(TNameDatabase(DataDir, messages), TGenerationLimits{},
+    (void)GenerateCharacter(TNameDatabase(DataDir, messages, Source), TGenerationLimits{},
                             {TGender::Male, int(state.range(0)), true}, record);
     const std::string page = PageBytes(BuildCharacterSheet(record, nmAllNames, true));
     const TPageFolder folder;

@@ -15,6 +15,9 @@
 #include "Random.h"
 
 namespace {
+// The random source the benchmarks' database objects draw from.
+TRandom Source;
+
 const std::string DataDir = TESSARIN_SOURCE_DB "/";
 
 class TNoMessages : public IMessages
@@ -41,15 +44,15 @@ private:
 void FillHistory(const std::string& folder)
 {
     TNoMessages messages;
-    const TNameDatabase db(DataDir, messages);
+    const TNameDatabase db(DataDir, messages, Source);
     THistory history(folder);
     for (uint32_t k = 0; k < THistory::Limit; ++k) {
-        SetRandomizeSource([k] { return k; });
+        Source.SetRandomizeSource([k] { return k; });
         TCharacter record{};
         (void)GenerateCharacter(db, TGenerationLimits{}, {GenderOf(int(k % 3)), 3, true}, record);
         history.Add(record);
     }
-    SetRandomizeSource({});
+    Source.SetRandomizeSource({});
 }
 
 void BM_HistoryStep(benchmark::State& state)

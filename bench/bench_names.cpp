@@ -15,6 +15,9 @@
 #include "RawRead.h"
 
 namespace {
+// The random source the benchmarks' database objects draw from.
+TRandom Source;
+
 constexpr int ListLines = 100'000;
 
 class TNoMessages : public IMessages
@@ -108,17 +111,17 @@ void BM_GetNumerology(benchmark::State& state)
     TNoMessages messages;
     const std::string name = state.range(0) == 0 ? "Jonathan" : "Bartholomew Maximilian Fitzgerald-Smythe";
     for (auto _ : state)
-        benchmark::DoNotOptimize(TNameDatabase(Database().DataDir(), messages).GetNumerology(name));
+        benchmark::DoNotOptimize(TNameDatabase(Database().DataDir(), messages, Source).GetNumerology(name));
 }
 
 // One pick as a command makes it: the file read, then one draw.
 void BM_PickFirstName(benchmark::State& state)
 {
     TNoMessages messages;
-    SetRandomState(1);
+    Source.SetState(1);
     TNameEntry entry;
     for (auto _ : state) {
-        TNameDatabase(Database().DataDir(), messages).PickFirstName("Male_", entry);
+        TNameDatabase(Database().DataDir(), messages, Source).PickFirstName("Male_", entry);
         benchmark::DoNotOptimize(entry);
     }
 }
@@ -127,9 +130,9 @@ void BM_PickFirstName(benchmark::State& state)
 void BM_PickFirstNameInBatch(benchmark::State& state)
 {
     TNoMessages messages;
-    TNameDatabase db(Database().DataDir(), messages);
+    TNameDatabase db(Database().DataDir(), messages, Source);
     db.ExpectManyDraws();
-    SetRandomState(1);
+    Source.SetState(1);
     TNameEntry entry;
     for (auto _ : state) {
         db.PickFirstName("Male_", entry);
@@ -140,9 +143,10 @@ void BM_PickFirstNameInBatch(benchmark::State& state)
 void BM_PickRandomLine(benchmark::State& state)
 {
     TNoMessages messages;
-    SetRandomState(1);
+    Source.SetState(1);
     for (auto _ : state)
-        benchmark::DoNotOptimize(TNameDatabase(Database().DataDir(), messages).PickRandomLine("Skills.dat"));
+        benchmark::DoNotOptimize(
+            TNameDatabase(Database().DataDir(), messages, Source).PickRandomLine("Skills.dat"));
 }
 } // namespace
 

@@ -17,6 +17,9 @@
 #include "TextLines.h"
 
 namespace {
+// The random source the benchmarks' database objects draw from.
+TRandom Source;
+
 // The lines of a file, each copied into a text of its own.
 std::vector<std::string> FileLines(const std::string& path)
 {
@@ -131,7 +134,7 @@ const TBigDatabase& RandomBytes()
 TPage BrowsePage(TBrowseList list, const std::string& dataDir)
 {
     TNoMessages messages;
-    const TNameDatabase db(dataDir, messages);
+    const TNameDatabase db(dataDir, messages, Source);
     return BuildBrowsePage(list, *BrowseRows(list, db));
 }
 
@@ -164,7 +167,7 @@ void BM_GetNumerologyOfEveryRow(benchmark::State& state)
 {
     TNoMessages messages;
     for (auto _ : state) {
-        const TNameDatabase names(Surnames().Dir(), messages);
+        const TNameDatabase names(Surnames().Dir(), messages, Source);
         for (int i = 0; i < Rows; ++i)
             benchmark::DoNotOptimize(names.GetNumerology(SurnameName(i)));
     }
@@ -189,7 +192,7 @@ void BM_RandomBytesFirstNameLookup(benchmark::State& state)
     TNoMessages messages;
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            LookUpFirstName(TNameDatabase(RandomBytes().Dir(), messages), "Nobody", "Male_"));
+            LookUpFirstName(TNameDatabase(RandomBytes().Dir(), messages, Source), "Nobody", "Male_"));
 }
 } // namespace
 

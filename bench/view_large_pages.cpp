@@ -27,6 +27,9 @@
 #include "TextLines.h"
 
 namespace {
+// The random source the benchmarks' database objects draw from.
+TRandom Source;
+
 // The lines of a file, each copied into a text of its own.
 std::vector<std::string> FileLines(const std::string& path)
 {
@@ -60,7 +63,7 @@ TPage SurnamePage(int rows)
     }
     list.close();
     TNoMessages messages;
-    const TNameDatabase db(QFile::encodeName(dir.path()).toStdString() + "/", messages);
+    const TNameDatabase db(QFile::encodeName(dir.path()).toStdString() + "/", messages, Source);
     return BuildBrowsePage(TBrowseList::Surnames, *BrowseRows(TBrowseList::Surnames, db));
 }
 
@@ -73,7 +76,7 @@ TPage ListPage(const QString& list, const QString& folder)
     if (!lists.contains(list))
         throw std::runtime_error("no such list: " + list.toStdString());
     TNoMessages messages;
-    const TNameDatabase db(QFile::encodeName(folder).toStdString() + "/", messages);
+    const TNameDatabase db(QFile::encodeName(folder).toStdString() + "/", messages, Source);
     const auto rows = BrowseRows(lists[list], db);
     if (!rows)
         throw std::runtime_error("the folder has no such list file");

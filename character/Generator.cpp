@@ -1,5 +1,4 @@
 #include "Generator.h"
-#include "Random.h"
 #include "uStrTools.h"
 
 #include <algorithm>
@@ -129,16 +128,16 @@ void DrawSkills(const TNameDatabase& db, TCharacter& current)
 {
     for (TSkillSlot& skill : current.Skills) {
         skill.Name = db.PickRandomLine("Skills.dat");
-        skill.Level = static_cast<uint8_t>(Random(100));
+        skill.Level = static_cast<uint8_t>(db.RandomSource().Random(100));
     }
 }
 
-void DrawScores(TCharacter& current)
+void DrawScores(TRandom& random, TCharacter& current)
 {
-    current.Strength = static_cast<uint8_t>(Random(255));
-    current.Endurance = static_cast<uint8_t>(Random(255));
-    current.Magic = static_cast<uint8_t>(Random(255));
-    current.Health = static_cast<uint8_t>(Random(255));
+    current.Strength = static_cast<uint8_t>(random.Random(255));
+    current.Endurance = static_cast<uint8_t>(random.Random(255));
+    current.Magic = static_cast<uint8_t>(random.Random(255));
+    current.Health = static_cast<uint8_t>(random.Random(255));
 }
 
 std::optional<std::string> PhysiqueProblem(const TGenerationLimits& limits, TGender gender,
@@ -158,8 +157,10 @@ void PreparePhysique(const TNameDatabase& db, const TGenerationLimits& limits, T
     std::string lines[std::size(TraitFiles)];
     for (size_t k = 0; k < std::size(TraitFiles); ++k)
         lines[k] = db.PickRandomLine(prefix + TraitFiles[k].FileName);
-    physique.Age = static_cast<uint8_t>(limits.LowAge == 0 ? Random(limits.AgeRange)
-                                                           : limits.LowAge + Random(limits.AgeRange - limits.LowAge));
+    TRandom& random = db.RandomSource();
+    physique.Age = static_cast<uint8_t>(limits.LowAge == 0
+                                            ? random.Random(limits.AgeRange)
+                                            : limits.LowAge + random.Random(limits.AgeRange - limits.LowAge));
     for (size_t k = 0; k < std::size(TraitFiles); ++k) {
         const TTraitLine trait = ReadTraitLine(lines[k]);
         physique.*TraitFiles[k].Field = trait.Fits(physique.Age)
@@ -170,10 +171,10 @@ void PreparePhysique(const TNameDatabase& db, const TGenerationLimits& limits, T
     const THeightLimits height = HeightLimitsFor(limits, gender);
     int feet = 0;
     do
-        feet = Random(height.Top);
+        feet = random.Random(height.Top);
     while (feet < height.Low);
     std::string text = std::to_string(feet) + "' ";
-    text += std::to_string(Random(11)) + "\"";
+    text += std::to_string(random.Random(11)) + "\"";
     physique.Height = text;
 }
 } // namespace
@@ -228,7 +229,7 @@ std::optional<std::string> GenerateCharacter(const TNameDatabase& db, const TGen
 
     // Drawn straight into the record: a skill file that fails leaves the names committed.
     DrawSkills(db, current);
-    DrawScores(current);
+    DrawScores(db.RandomSource(), current);
     return std::nullopt;
 }
 
@@ -265,7 +266,7 @@ std::optional<std::string> RerollPart(const TNameDatabase& db, const TGeneration
         DrawSkills(db, current);
         return std::nullopt;
     case TCharacterPart::Scores:
-        DrawScores(current);
+        DrawScores(db.RandomSource(), current);
         return std::nullopt;
     }
     ComposeNames(db, work.Forenames, count, work.Surname, work);

@@ -4,6 +4,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
 
 #include <cstdio>
 #include <exception>
@@ -12,17 +17,17 @@
 #include <stdexcept>
 
 #include <unistd.h>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 #include "Batch.h"
 #include "CharacterFolder.h"
+#include "Errors.h"
 #include "FileNames.h"
+#include "Files.h"
 #include "Formats.h"
+#include "PdfSheets.h"
 #include "ProgramPaths.h"
 #include "Session.h"
+#include "StandardStreams.h"
 
 namespace {
 constexpr int ExitFailure = 1;
@@ -48,17 +53,90 @@ public:
     int Shown = 0;
 };
 
-const char* const Summary =
-    R"(Draws characters from the Tessarin database, and browses and looks up its names.
+struct TCommandSpec
+{
+    const char* Name;
+    const char* Arguments; // what follows the name
+    const char* Summary;   // in the list of commands
+    const char* Description;
+};
 
-Commands:
-  generate                         characters (--count N, repeatable with --seed S)
-  show FILE.tschar...              character files
-  browse male|female|any|surnames  a whole name list with numerology
-  lookup first|surname NAME        one name with its meaning and numerology
-  numerology TEXT                  the numerology of any text and of each word
+const TCommandSpec CommandSpecs[] = {
+    {"generate", "", "characters (--count N, repeatable with --seed S)",
+     "Draws characters as the window's Go does and writes them in the format asked for, each as it is "
+     "drawn. The same --seed, database and version of the program give the same characters."},
+    {"show", "FILE.tschar...", "character files (- reads one from standard input)",
+     "Writes character files in the format asked for; - stands for a character file on standard input. "
+     "A missing or damaged file is a message, and the others are still written."},
+    {"browse", "male|female|any|surnames", "a whole name list with numerology",
+     "Writes every entry of a name list with its meaning, a surname's origin, and the numerology of its "
+     "name."},
+    {"lookup", "first|surname NAME", "one name with its meaning and numerology",
+     "Finds a first name among those of --gender, or a surname, case ignored. A surname listed more "
+     "than once gives its last line, the one appended last."},
+    {"numerology", "TEXT", "the numerology of any text and of each word",
+     "The numerology reading of the text and, when it has several words, of each word."},
+    {"reroll", "FILE.tschar --part PART", "one part of a character drawn again",
+     "Draws one part of a saved character again and writes the character; the file is replaced only "
+     "when --output names it."},
+    {"cultures", "", "the cultures of the name files, with their entries",
+     "Lists the cultures of the name files with the number of entries of each file, for --culture."},
+    {"help", "[COMMAND]", "this help, or a command's",
+     "Describes the program, or one command and its options."},
+};
 
-Results go to standard output; messages to standard error. Exit status: 0 done, 1 failed, 2 bad usage.)";
+const char* const ProgramSummary =
+    "Draws characters from the Tessarin database, and browses and looks up its names.";
+const char* const Conventions =
+    "Results go to standard output; messages to standard error. Exit status: 0 done, 1 failed (a message "
+    "says why), 2 bad usage.";
+
+const TCommandSpec* CommandNamed(const std::string& name)
+{
+    for (const TCommandSpec& command : CommandSpecs)
+        if (name == command.Name)
+            return &command;
+    return nullptr;
+}
+
+std::string Padded(std::string text, size_t width)
+{
+    text.resize(std::max(text.size() + 2, width), ' ');
+    return text;
+}
+
+// text in lines of at most 79 columns, the first going on from column start, the others indented
+// to indent.
+std::string Wrapped(std::string_view text, size_t start, size_t indent)
+{
+    constexpr size_t Width = 79;
+    std::string lines;
+    size_t column = start;
+    for (bool first = true; !text.empty(); first = false) {
+        const size_t end = std::min(text.find(' '), text.size());
+        if (!first && column + 1 + end > Width) {
+            lines += "\n" + std::string(indent, ' ');
+            column = indent;
+        } else if (!first) {
+            lines += ' ';
+            ++column;
+        }
+        lines += text.substr(0, end);
+        column += end;
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines;
+}
+
+// The summary and the list of commands, as the program's help begins.
+std::string ProgramDescription()
+{
+    std::string text = std::string(ProgramSummary) + "\n\nCommands:\n";
+    for (const TCommandSpec& command : CommandSpecs)
+        text +=
+            "  " + Padded(std::string(command.Name) + " " + command.Arguments, 34) + command.Summary + "\n";
+    return text + "\n" + Conventions;
+}
 
 struct TOptionSpec
 {
@@ -68,17 +146,31 @@ struct TOptionSpec
     std::set<std::string> Commands;
 };
 
-const std::set<std::string> AllCommands{"generate", "show", "browse", "lookup", "numerology"};
+const std::set<std::string> AllCommands{"generate", "show",  "browse",  "lookup",
+                                        "numerology", "reroll", "cultures"};
+
+// A command's help: its usage, what it does, and the options it takes.
+std::string CommandHelp(const TCommandSpec& command);
 
 const TOptionSpec OptionSpecs[] = {
-    {"format", "Output: json, markdown, text or html (the window's page). Default: text.", "format",
-     AllCommands},
+    {"format",
+     "Output: json, jsonl, markdown, text or html (the window's page); pdf (generate and show, with "
+     "--output). Default: text.",
+     "format", AllCommands},
+    {"output", "The file to write: the PDF, or for reroll the character file.", "file",
+     {"generate", "show", "reroll"}},
+    {"cards", "With --format pdf: four characters a page, as cards.", nullptr, {"generate", "show"}},
+    {"culture", "Only first names and surnames of this culture (exact, case ignored; see cultures).", "name",
+     {"generate", "reroll"}},
+    {"part", "The part reroll draws again: forenames, surname, physical, skills or scores.", "part",
+     {"reroll"}},
     {"db", "The database folder. Default: DB beside the program.", "dir", AllCommands},
     {"ini", "The settings file. Default: tessarin.ini beside the program.", "file", AllCommands},
     {"gender", "male, female or any (the no-gender lists). Default: male.", "gender", {"generate", "lookup"}},
-    {"forenames", "First names per character, 1 to 10. Default: 1.", "n", {"generate"}},
-    {"physical", "Draw (or show) physical attributes.", nullptr, {"generate", "show"}},
-    {"numerology", "Numerology shown: off, full or all. Default: off.", "mode", {"generate", "show"}},
+    {"forenames", "First names per character, 1 to 10. Default: 1 (reroll: the character's).", "n",
+     {"generate", "reroll"}},
+    {"physical", "Draw (or show) physical attributes.", nullptr, {"generate", "show", "reroll"}},
+    {"numerology", "Numerology shown: off, full or all. Default: off.", "mode", {"generate", "show", "reroll"}},
     {"count", "How many characters. Default: 1.", "n", {"generate"}},
     {"unique", "No two full names alike in the batch.", nullptr, {"generate"}},
     {"origin",
@@ -88,8 +180,8 @@ const TOptionSpec OptionSpecs[] = {
     {"seed",
      "Repeatable batch: the same seed, database and version give the same characters.",
      "seed",
-     {"generate"}},
-    {"save-dir", "Also save each character as a .tschar file in this folder.", "dir", {"generate"}},
+     {"generate", "reroll"}},
+    {"save-dir", "Also save each character as a .tschar file in this folder.", "dir", {"generate", "reroll"}},
 };
 
 // The command line as read: the command, its words, and the options it may take.
@@ -98,8 +190,8 @@ class TArguments
 public:
     explicit TArguments(const QStringList& arguments)
     {
-        FParser.setApplicationDescription(Summary);
-        FParser.addPositionalArgument("command", "generate, show, browse, lookup or numerology.",
+        FParser.setApplicationDescription(QString::fromStdString(ProgramDescription()));
+        FParser.addPositionalArgument("command", "One of the commands above; help COMMAND describes it.",
                                       "command [arguments]");
         FHelp = FParser.addHelpOption();
         FVersion = FParser.addVersionOption();
@@ -113,9 +205,25 @@ public:
             throw EUsage(FParser.errorText().toStdString());
     }
 
-    bool WantsHelp() const { return FParser.isSet(FHelp); }
     bool WantsVersion() const { return FParser.isSet(FVersion); }
-    std::string HelpText() const { return FParser.helpText().toStdString(); }
+    // The help asked for, by "help [COMMAND]" or by --help after a command or none; nothing when
+    // none is.
+    std::optional<std::string> Help() const
+    {
+        QStringList words = FParser.positionalArguments();
+        const bool helpCommand = !words.isEmpty() && words.first() == "help";
+        if (helpCommand)
+            words.removeFirst();
+        else if (!FParser.isSet(FHelp))
+            return std::nullopt;
+        if (words.isEmpty())
+            return FParser.helpText().toStdString();
+        const std::string name = words.first().toStdString();
+        const TCommandSpec* command = CommandNamed(name);
+        if (!command || (helpCommand && words.size() > 1))
+            throw EUsage(command ? "help takes one command" : "unknown command \"" + name + "\"");
+        return CommandHelp(*command);
+    }
 
     // The command and its words; options it does not take are refused.
     std::string Command() const
@@ -171,6 +279,26 @@ private:
     QCommandLineOption FVersion{"v"};
 };
 
+std::string CommandHelp(const TCommandSpec& command)
+{
+    constexpr size_t Column = 26;
+    std::string text = "Usage: tessarin-cli " + std::string(command.Name) +
+                       (*command.Arguments ? " " + std::string(command.Arguments) : "") + " [options]\n\n" +
+                       Wrapped(command.Description, 0, 0) + "\n";
+    std::string options;
+    for (const TOptionSpec& spec : OptionSpecs) {
+        if (!spec.Commands.contains(command.Name))
+            continue;
+        const std::string option = "  --" + std::string(spec.Name) +
+                                   (spec.ValueName ? " <" + std::string(spec.ValueName) + ">" : "");
+        options += Padded(option, Column) +
+                   Wrapped(spec.Description, std::max(option.size() + 2, Column), Column) + "\n";
+    }
+    if (!options.empty())
+        text += "\nOptions:\n" + options;
+    return text + "\n" + Wrapped(Conventions, 0, 0) + "\n";
+}
+
 // male, female, any (the lists of no gender).
 TGender Gender(const TArguments& args)
 {
@@ -178,9 +306,16 @@ TGender Gender(const TArguments& args)
     return genders[args.Choice("gender", {"male", "female", "any"}, 0)];
 }
 
+bool WantsPdf(const TArguments& args)
+{
+    return args.Value("format", "text") == "pdf";
+}
+
 TFormat Format(const TArguments& args)
 {
     const std::string name = args.Value("format", "text");
+    if (name == "pdf")
+        throw EUsage("--format pdf is for generate and show");
     if (const auto format = FormatNamed(name))
         return *format;
     std::string names;
@@ -194,38 +329,15 @@ TSheetOptions SheetOptions(const TArguments& args)
     return {args.Choice("numerology", {"off", "full", "all"}, 0), args.IsSet("physical")};
 }
 
-// Standard output, written in large blocks: a batch can be many megabytes.
-class TOutput
-{
-public:
-    explicit TOutput(std::FILE* file) : FFile(file) {}
-    ~TOutput() { Flush(); }
-    TOutput(const TOutput&) = delete;
-    TOutput& operator=(const TOutput&) = delete;
-
-    std::string& Text() { return FText; }
-    // Writes the block when it has grown large.
-    void Done()
-    {
-        if (FText.size() >= 1 << 20)
-            Flush();
-    }
-    void Flush()
-    {
-        if (!FText.empty())
-            std::fwrite(FText.data(), 1, FText.size(), FFile);
-        FText.clear();
-    }
-
-private:
-    std::FILE* FFile;
-    std::string FText;
-};
-
 std::string FileName(const QString& name)
 {
     return CoreFileName(name);
 }
+
+// Ends a batch whose output nobody reads any more, when nothing else needs its characters.
+struct EReaderGone
+{
+};
 
 // A batch that runs past a second says how far it has got, when someone watches standard error.
 class TProgress
@@ -254,7 +366,42 @@ private:
     QElapsedTimer FTimer;
 };
 
-int Generate(TSession& session, const TArguments& args, TOutput& out)
+// The sheets of a batch as one PDF, written whole to --output when the batch has succeeded.
+class TPdfOutput
+{
+public:
+    explicit TPdfOutput(const TArguments& args)
+        : FPath(args.Value("output", "")), FSheet(SheetOptions(args)),
+          FLayout(args.IsSet("cards") ? TSheetLayout::Cards : TSheetLayout::OnePerPage)
+    {
+        if (FPath.empty())
+            throw EUsage("--format pdf needs --output FILE");
+    }
+    void Add(const TCharacter& character) { FSheets.push_back(BuildCharacterSheet(character, FSheet)); }
+    void Write() const
+    {
+        if (FSheets.empty())
+            throw ETessarinError("No character to write to " + FPath + ".");
+        WriteFileAtomically(FPath, SheetsPdf(FSheets, FLayout, "Tessarin"), TDurability::Synced);
+    }
+
+private:
+    std::string FPath;
+    TSheetOptions FSheet;
+    TSheetLayout FLayout;
+    std::vector<TPage> FSheets;
+};
+
+// --output and --cards belong to a PDF, except for reroll's character file.
+void RefusePdfOptions(const TArguments& args)
+{
+    if (args.IsSet("output"))
+        throw EUsage("--output is for --format pdf");
+    if (args.IsSet("cards"))
+        throw EUsage("--cards is for --format pdf");
+}
+
+int Generate(TSession& session, const TArguments& args, TStandardOutput& out)
 {
     if (!args.Words().isEmpty())
         throw EUsage("generate takes no arguments");
@@ -265,6 +412,7 @@ int Generate(TSession& session, const TArguments& args, TOutput& out)
     options.Count = args.Number("count", 1, 1, 100'000'000);
     options.Unique = args.IsSet("unique");
     options.Origin = args.Value("origin", "");
+    options.Culture = args.Value("culture", "");
     options.Seed = args.IsSet("seed") ? args.Number("seed", 0, 0, UINT64_MAX) : ClockSeed();
     if (!args.IsSet("seed"))
         std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(options.Seed));
@@ -272,54 +420,157 @@ int Generate(TSession& session, const TArguments& args, TOutput& out)
     std::optional<TCharacterFolder> folder;
     if (args.IsSet("save-dir"))
         folder.emplace(args.Value("save-dir", ""));
-    TCharacterRenderer renderer(Format(args), SheetOptions(args));
+    if (WantsPdf(args)) {
+        TPdfOutput pdf(args);
+        TProgress progress(options.Count);
+        GenerateBatch(session, options, [&](size_t index, const TCharacter& character) {
+            pdf.Add(character);
+            if (folder)
+                folder->Add(index, options.Count, character);
+            progress.Done(index + 1);
+        });
+        pdf.Write();
+        if (folder)
+            folder->Commit();
+        return 0;
+    }
+    RefusePdfOptions(args);
+    const TFormat format = Format(args);
+    TCharacterRenderer renderer(format, SheetOptions(args));
     TProgress progress(options.Count);
     renderer.Begin(out.Text());
-    GenerateBatch(session, options, [&](size_t index, const TCharacter& character) {
-        renderer.Add(out.Text(), character);
-        out.Done();
-        if (folder)
-            folder->Add(index, options.Count, character);
-        progress.Done(index + 1);
-    });
+    try {
+        GenerateBatch(session, options, [&](size_t index, const TCharacter& character) {
+            renderer.Add(out.Text(), character);
+            // JSON Lines are read as they come: each character is written when it is drawn.
+            out.Done(format == TFormat::JsonLines);
+            // The files of the batch are still saved when its reader has stopped.
+            if (out.ReaderGone() && !folder)
+                throw EReaderGone();
+            if (folder)
+                folder->Add(index, options.Count, character);
+            progress.Done(index + 1);
+        });
+    } catch (const EReaderGone&) {
+        return 0;
+    }
     renderer.End(out.Text());
+    // The files appear only when the whole batch has succeeded, its output written too.
+    out.Flush();
     if (folder)
         folder->Commit();
     return 0;
 }
 
-int Show(TSession& session, const TArguments& args, TOutput& out, TStderrMessages& messages)
+int Show(TSession& session, const TArguments& args, TStandardOutput& out, TStderrMessages& messages)
 {
     const QStringList files = args.Words();
     if (files.isEmpty())
         throw EUsage("show needs one or more character files");
-    TCharacterRenderer renderer(Format(args), SheetOptions(args));
+    std::optional<TPdfOutput> pdf;
+    std::optional<TCharacterRenderer> renderer;
+    if (WantsPdf(args)) {
+        pdf.emplace(args);
+    } else {
+        RefusePdfOptions(args);
+        renderer.emplace(Format(args), SheetOptions(args));
+        renderer->Begin(out.Text());
+    }
+    const bool eachNow = !pdf && Format(args) == TFormat::JsonLines;
     int status = 0;
-    renderer.Begin(out.Text());
     for (const QString& file : files) {
         // Each file is a command of its own: a message for each damaged one.
         session.BeginCommand();
         const int before = messages.Shown;
-        const TLoadedCharacter loaded = session.LoadCharacter(FileName(file));
+        const bool standardInput = file == "-";
+        const std::string name = standardInput ? "standard input" : FileName(file);
+        const TLoadedCharacter loaded =
+            standardInput ? session.ReadCharacter(ReadStandardInput()) : session.LoadCharacter(name);
         switch (loaded.Result) {
         case TLoadResult::Loaded:
-            renderer.Add(out.Text(), loaded.Character);
-            out.Done();
+            if (pdf) {
+                pdf->Add(loaded.Character);
+                continue;
+            }
+            renderer->Add(out.Text(), loaded.Character);
+            out.Done(eachNow);
             continue;
         case TLoadResult::Missing:
-            messages.ShowMessage("No such character file: " + FileName(file));
+            messages.ShowMessage("No such character file: " + name);
             break;
         default:
             if (messages.Shown == before)
-                messages.ShowMessage("Not a character file: " + FileName(file));
+                messages.ShowMessage("Not a character file: " + name);
         }
         status = ExitFailure;
     }
-    renderer.End(out.Text());
+    if (pdf)
+        pdf->Write();
+    else
+        renderer->End(out.Text());
     return status;
 }
 
-int Browse(TSession& session, const TArguments& args, TOutput& out)
+int Reroll(TSession& session, const TArguments& args, TStandardOutput& out)
+{
+    static const std::map<std::string, TCharacterPart> parts{{"forenames", TCharacterPart::Forenames},
+                                                             {"surname", TCharacterPart::Surname},
+                                                             {"physical", TCharacterPart::Physique},
+                                                             {"skills", TCharacterPart::Skills},
+                                                             {"scores", TCharacterPart::Scores}};
+    const QStringList words = args.Words();
+    if (words.size() != 1)
+        throw EUsage("reroll takes one character file");
+    const auto part = parts.find(args.Value("part", ""));
+    if (part == parts.end())
+        throw EUsage("reroll needs --part forenames, surname, physical, skills or scores");
+    if (args.IsSet("cards"))
+        throw EUsage("--cards is for --format pdf");
+    const TFormat format = Format(args);
+    const std::string input = FileName(words[0]);
+    const TLoadedCharacter loaded = session.LoadCharacter(input);
+    if (loaded.Result == TLoadResult::Missing)
+        throw ETessarinError("No such character file: " + input);
+    if (loaded.Result != TLoadResult::Loaded)
+        return ExitFailure;
+
+    const uint64_t seed = args.IsSet("seed") ? args.Number("seed", 0, 0, UINT64_MAX) : ClockSeed();
+    if (!args.IsSet("seed"))
+        std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(seed));
+    const TSeededDraws draws(session, seed);
+    const TCharacter& character = loaded.Character;
+    const TGoOptions options{GenderOf(character),
+                             static_cast<int>(args.Number("forenames", std::clamp<int>(character.ForenameCount, 1, MaxForenames),
+                                                          1, MaxForenames)),
+                             false, args.Value("culture", "")};
+    const TGoResult result = session.Reroll(part->second, options);
+    if (result.Message)
+        throw ETessarinError(*result.Message);
+
+    // The input is replaced only when --output names it.
+    if (args.IsSet("output"))
+        session.SaveCharacter(args.Value("output", ""));
+    if (args.IsSet("save-dir")) {
+        TCharacterFolder folder(args.Value("save-dir", ""));
+        folder.Add(0, 1, result.Character);
+        folder.Commit();
+    }
+    TCharacterRenderer renderer(format, SheetOptions(args));
+    renderer.Begin(out.Text());
+    renderer.Add(out.Text(), result.Character);
+    renderer.End(out.Text());
+    return 0;
+}
+
+int Cultures(TSession& session, const TArguments& args, TStandardOutput& out)
+{
+    if (!args.Words().isEmpty())
+        throw EUsage("cultures takes no arguments");
+    RenderCultures(out.Text(), Format(args), session.Cultures());
+    return 0;
+}
+
+int Browse(TSession& session, const TArguments& args, TStandardOutput& out)
 {
     static const std::map<std::string, TBrowseList> lists{{"male", TBrowseList::Male},
                                                           {"female", TBrowseList::Female},
@@ -340,7 +591,7 @@ int Browse(TSession& session, const TArguments& args, TOutput& out)
     return 0;
 }
 
-int Lookup(TSession& session, const TArguments& args, TOutput& out)
+int Lookup(TSession& session, const TArguments& args, TStandardOutput& out)
 {
     const QStringList words = args.Words();
     if (words.size() < 2 || (words[0] != "first" && words[0] != "surname"))
@@ -359,27 +610,42 @@ int Lookup(TSession& session, const TArguments& args, TOutput& out)
     return 0;
 }
 
-int Numerology(TSession& session, const TArguments& args, TOutput& out, TStderrMessages& messages)
+int Numerology(TSession& session, const TArguments& args, TStandardOutput& out)
 {
     const std::string text = args.Words().join(' ').toStdString();
     if (text.empty())
         throw EUsage("numerology needs a text");
-    const int before = messages.Shown;
-    const TFormat format = Format(args);
-    RenderNumerology(out.Text(), format, session.NumerologyLookup(text));
-    // Without its table there is no reading to give.
-    return messages.Shown == before ? 0 : ExitFailure;
+    RenderNumerology(out.Text(), Format(args), session.NumerologyLookup(text));
+    return 0;
 }
 
-int Run(const QStringList& arguments, TStderrMessages& messages)
+int RunCommand(const std::string& command, TSession& session, const TArguments& args, TStandardOutput& out,
+               TStderrMessages& messages)
+{
+    if (command == "generate")
+        return Generate(session, args, out);
+    if (command == "show")
+        return Show(session, args, out, messages);
+    if (command == "browse")
+        return Browse(session, args, out);
+    if (command == "lookup")
+        return Lookup(session, args, out);
+    if (command == "reroll")
+        return Reroll(session, args, out);
+    if (command == "cultures")
+        return Cultures(session, args, out);
+    return Numerology(session, args, out);
+}
+
+int Run(const QStringList& arguments, TStderrMessages& messages, TStandardOutput& out)
 {
     const TArguments args(arguments);
-    if (args.WantsHelp()) {
-        std::fputs(args.HelpText().c_str(), stdout);
+    if (const std::optional<std::string> help = args.Help()) {
+        out.Text() = *help;
         return 0;
     }
     if (args.WantsVersion()) {
-        std::printf("tessarin-cli %s\n", qPrintable(QCoreApplication::applicationVersion()));
+        out.Text() = "tessarin-cli " + QCoreApplication::applicationVersion().toStdString() + "\n";
         return 0;
     }
     const std::string command = args.Command();
@@ -389,37 +655,48 @@ int Run(const QStringList& arguments, TStderrMessages& messages)
     TSession session(messages);
     session.Start(SetupForCommandLine(ProgramFilePath(), given("db"), given("ini")));
     session.BeginCommand();
-    TOutput out(stdout);
-    if (command == "generate")
-        return Generate(session, args, out);
-    if (command == "show")
-        return Show(session, args, out, messages);
-    if (command == "browse")
-        return Browse(session, args, out);
-    if (command == "lookup")
-        return Lookup(session, args, out);
-    return Numerology(session, args, out, messages);
+    int status = RunCommand(command, session, args, out, messages);
+    // A table that cannot be read gives "Unknown" for every name: no reading was given.
+    if (const std::optional<std::string> problem = session.NumerologyTableProblem())
+        messages.ShowMessage(*problem);
+    // A message is something the command could not do (a missing table, a damaged file): the
+    // output holds what it could, and the status says it is not all.
+    if (messages.Shown > 0)
+        status = ExitFailure;
+    return status;
 }
 } // namespace
 
 int main(int argc, char* argv[])
 {
-#ifdef _WIN32
-    // The output is bytes, the same as on Linux: no "\r\n" for "\n".
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    QCoreApplication app(argc, argv);
+    PrepareStandardStreams();
+    // Only a PDF needs Qt's fonts and painting, without a display.
+    bool pdf = false;
+    for (int k = 1; k < argc; ++k)
+        pdf |= std::string_view(argv[k]) == "--format=pdf" ||
+               (std::string_view(argv[k]) == "--format" && k + 1 < argc && std::string_view(argv[k + 1]) == "pdf");
+    if (pdf && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        pdf ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName("tessarin-cli");
     QCoreApplication::setApplicationVersion(TESSARIN_VERSION);
     TStderrMessages messages;
+    TStandardOutput out;
     try {
-        return Run(QCoreApplication::arguments(), messages);
+        const int status = Run(QCoreApplication::arguments(), messages, out);
+        out.Flush();
+        return status;
     } catch (const EUsage& e) {
-        std::fflush(stdout);
         std::fprintf(stderr, "tessarin-cli: %s\nTry 'tessarin-cli --help'.\n", e.what());
         return ExitUsage;
     } catch (const std::exception& e) {
-        std::fflush(stdout);
+        // What was done before the error is still written, before the error is told.
+        try {
+            out.Flush();
+        } catch (const std::exception& writing) {
+            std::fprintf(stderr, "tessarin-cli: %s\n", writing.what());
+        }
         std::fprintf(stderr, "tessarin-cli: %s\n", e.what());
         return ExitFailure;
     }

@@ -15,6 +15,9 @@
 #include "uStrTools.h"
 
 namespace {
+// The random source the database objects draw from.
+TRandom Source;
+
 class TNoMessages : public IMessages
 {
 public:
@@ -72,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const TFuzzFolder folder("fuzz_lists");
     folder.Write("Skills.dat", bytes);
     TNoMessages messages;
-    const TNameDatabase db(folder.Dir(), messages);
+    const TNameDatabase db(folder.Dir(), messages, Source);
     const TNonEmptyLines* list = db.List("Skills.dat");
     Ref::Expect(list != nullptr && list->Count() == kept.size());
     Ref::Expect(list->Text() == bytes.substr(0, bytes.find('\0')));

@@ -20,6 +20,9 @@
 #include "Reference.h"
 
 namespace {
+// The random source the database objects draw from.
+TRandom Source;
+
 class TNoMessages : public IMessages
 {
 public:
@@ -315,9 +318,9 @@ void CheckGo(const std::vector<std::string>& lines, uint32_t seed)
     const bool physical = (seed >> 8) % 2 == 1;
     const TGenerateOptions options{GenderOf(gender), 1 + static_cast<int>((seed >> 4) % 10), physical};
     TCharacter record{};
-    SetRandomState(seed);
+    Source.SetState(seed);
     try {
-        const TNameDatabase db(Folder().Dir(), messages);
+        const TNameDatabase db(Folder().Dir(), messages, Source);
         Ref::Expect(!GenerateCharacter(db, limits, options, record));
     } catch (const EStringListError&) {
         Ref::Expect(mayFail);
@@ -325,8 +328,8 @@ void CheckGo(const std::vector<std::string>& lines, uint32_t seed)
     }
     // A batch indexes every line first; the draws must not change.
     TCharacter again{};
-    SetRandomState(seed);
-    TNameDatabase batch(Folder().Dir(), messages);
+    Source.SetState(seed);
+    TNameDatabase batch(Folder().Dir(), messages, Source);
     batch.ExpectManyDraws();
     Ref::Expect(!GenerateCharacter(batch, limits, options, again));
     Ref::Expect(std::memcmp(&record, &again, sizeof record) == 0);
@@ -368,11 +371,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Folder().Write("list.dat", bytes);
     // Surname picks seed the random source from the clock: a fixed clock keeps every run the same.
-    SetRandomizeSource([] { return 43210u; });
+    Source.SetRandomizeSource([] { return 43210u; });
 
     const std::vector<std::string> lines = Ref::NonEmptyLines(bytes);
     TNoMessages messages;
-    const TNameDatabase db(Folder().Dir(), messages);
+    const TNameDatabase db(Folder().Dir(), messages, Source);
     for (const TBrowseList list :
          {TBrowseList::Male, TBrowseList::Female, TBrowseList::Surnames, TBrowseList::Any})
         CheckBrowse(db, list, lines);

@@ -1,7 +1,6 @@
 #include "NameDatabase.h"
 #include "Errors.h"
 #include "Files.h"
-#include "Random.h"
 #include "Utf8.h"
 #include "uStrTools.h"
 
@@ -15,10 +14,10 @@ const char* const SurnameError = "ERROR Getting Last Names";
 
 // One draw over the non-empty lines only: an empty line is no entry to give, and every entry,
 // the last one included, is equally likely. A file without any fails like an empty list.
-template <class TLines> std::string_view DrawLine(const TLines& lines)
+template <class TLines> std::string_view DrawLine(const TLines& lines, TRandom& random)
 {
     const auto count = static_cast<int32_t>(lines.Count());
-    const int32_t index = Random(count);
+    const int32_t index = random.Random(count);
     if (index >= count)
         throw EStringListError(index);
     return lines.Line(static_cast<size_t>(index));
@@ -69,14 +68,14 @@ template <class F> void ForEachSpelling(std::string_view name, F&& f)
 }
 
 // One of the spellings of a name.
-std::string DrawVariant(std::string_view name)
+std::string DrawVariant(std::string_view name, TRandom& random)
 {
     std::vector<std::string_view> spellings;
     ForEachSpelling(name, [&](std::string_view spelling) {
         spellings.push_back(spelling);
         return true;
     });
-    const int32_t index = Random(static_cast<int32_t>(spellings.size()));
+    const int32_t index = random.Random(static_cast<int32_t>(spellings.size()));
     return spellings.empty() ? std::string() : std::string(spellings[static_cast<size_t>(index)]);
 }
 } // namespace
@@ -106,8 +105,8 @@ std::string_view TLineFields::operator[](int index) const
     return FFields[index];
 }
 
-TNameDatabase::TNameDatabase(std::string dataDir, IMessages& messages)
-    : FDataDir(std::move(dataDir)), FMessages(messages)
+TNameDatabase::TNameDatabase(std::string dataDir, IMessages& messages, TRandom& random)
+    : FDataDir(std::move(dataDir)), FMessages(messages), FRandom(random)
 {
 }
 
@@ -255,12 +254,12 @@ void TNameDatabase::PickFirstName(const std::string& genderPrefix, TNameEntry& e
     const auto lines = NameLines(genderPrefix + "Names.dat", lkFirstNames, TGender::None, FirstNameError);
     if (!lines)
         return;
-    const TLineFields fields(DrawLine(*lines));
+    const TLineFields fields(DrawLine(*lines, FRandom));
     entry.Name = Kept(fields[0]);
     entry.Meaning = Kept(fields[1]);
     // The variants are those of the name as stored, after the cut to the record's width.
     if (entry.Name.find('-') != std::string::npos)
-        entry.Name = DrawVariant(entry.Name);
+        entry.Name = DrawVariant(entry.Name, FRandom);
 }
 
 void TNameDatabase::FindFirstName(std::string_view name, const std::string& genderPrefix,
@@ -302,11 +301,11 @@ void TNameDatabase::PickSurname(TNameEntry& entry, TGender gender) const
     // Every surname pick starts the random source afresh, from the clock or, in a batch, from the
     // seed and the character's place. Kept because every character drawn so far depends on it:
     // the golden pages and each seeded batch give the same characters only with this reseed.
-    Randomize();
+    FRandom.Randomize();
     const auto lines = NameLines("LastNames.dat", lkSurnames, gender, SurnameError);
     if (!lines)
         return;
-    const TLineFields fields(DrawLine(*lines));
+    const TLineFields fields(DrawLine(*lines, FRandom));
     // A surname without "|" gives two fields: Name and Origin are written before reading the
     // meaning fails.
     entry.Name = SurnameForm(Kept(fields[0]), gender);
@@ -352,7 +351,7 @@ std::string TNameDatabase::PickRandomLine(const std::string& fileName) const
     if (!lines)
         return {};
     // A draw past the end (an empty file) gives an empty text.
-    const auto index = static_cast<size_t>(Random(static_cast<int32_t>(lines->Count())));
+    const auto index = static_cast<size_t>(FRandom.Random(static_cast<int32_t>(lines->Count())));
     return index < lines->Count() ? std::string(lines->Line(index)) : std::string();
 }
 
@@ -365,7 +364,7 @@ std::string TNameDatabase::PickTraitForAge(const std::string& fileName, int age)
     for (size_t k = 0; k < lines->Count(); ++k)
         if (const TTraitLine trait = ReadTraitLine(lines->Line(k)); trait.Fits(age))
             fitting.push_back(trait.Text);
-    const auto index = static_cast<size_t>(Random(static_cast<int32_t>(fitting.size())));
+    const auto index = static_cast<size_t>(FRandom.Random(static_cast<int32_t>(fitting.size())));
     return index < fitting.size() ? std::string(fitting[index]) : std::string();
 }
 

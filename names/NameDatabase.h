@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "NameForms.h"
 #include "Numerology.h"
+#include "Random.h"
 #include "Utf8.h"
 
 // A name, surname or meaning keeps its first 255 bytes, as a character record holds it.
@@ -56,13 +57,16 @@ struct TNameLookup
 // Draws from and searches the name and trait lists of the database folder, and reads texts by its
 // numerology table. Each file is read at its first use and then kept: one database object serves
 // one command, so every command reads the database afresh. Missing name files are reported through
-// the messages at every call, other errors are thrown. One thread at a time.
+// the messages at every call, other errors are thrown. Every draw comes from the random source it
+// is given, the session's. One thread at a time.
 class TNameDatabase
 {
 public:
-    TNameDatabase(std::string dataDir, IMessages& messages);
+    TNameDatabase(std::string dataDir, IMessages& messages, TRandom& random);
 
     const std::string& DataDir() const { return FDataDir; }
+    // The source the pickers draw from, which the generator's own draws share.
+    TRandom& RandomSource() const { return FRandom; }
 
     // A missing file leaves entry as it was.
     void PickFirstName(const std::string& genderPrefix, TNameEntry& entry) const;
@@ -147,6 +151,7 @@ private:
 
     std::string FDataDir;
     IMessages& FMessages;
+    TRandom& FRandom;
     std::string FOriginFilter;
     std::string FCultureFilter;
     bool FManyDraws = false;

@@ -33,6 +33,11 @@ constexpr TScoreField ScoreFields[] = {
     {"magic", "Magic", &TCharacter::Magic},
 };
 
+bool HasSurname(const TCharacter& c)
+{
+    return !c.Surname.Name.Empty() || !c.Surname.Origin.Empty() || !c.Surname.Meaning.Empty();
+}
+
 int ForenameCount(const TCharacter& c)
 {
     return std::min<int>(c.ForenameCount, MaxForenames);
@@ -205,11 +210,15 @@ void MarkdownCharacter(std::string& out, const TCharacter& c, const TSheetOption
         out += "| " + MarkdownText(slot.Name.View()) + " | " + MarkdownText(slot.Meaning.View()) + " |";
         out += all ? " " + MarkdownText(slot.Numerology.View()) + " |\n" : "\n";
     }
-    out += "\n**Surname:** " + MarkdownText(c.Surname.Name.View()) + " (" +
-           MarkdownText(c.Surname.Origin.View()) + ") — " + MarkdownText(c.Surname.Meaning.View());
-    if (all && !c.Surname.Numerology.Empty())
-        out += " — *" + MarkdownText(c.Surname.Numerology.View()) + "*";
-    out += "\n\n";
+    // A culture without family names gives none: no line for it.
+    if (HasSurname(c)) {
+        out += "\n**Surname:** " + MarkdownText(c.Surname.Name.View()) + " (" +
+               MarkdownText(c.Surname.Origin.View()) + ") — " + MarkdownText(c.Surname.Meaning.View());
+        if (all && !c.Surname.Numerology.Empty())
+            out += " — *" + MarkdownText(c.Surname.Numerology.View()) + "*";
+        out += "\n";
+    }
+    out += "\n";
     if (show.Physical) {
         out += "**Physical:**";
         for (const TTraitField& trait : TraitFields)
@@ -243,8 +252,9 @@ void TextCharacter(std::string& out, const TCharacter& c, const TSheetOptions& s
         out += "  First name: " + ToUtf8(slot.Name.View()) + " - " + ToUtf8(slot.Meaning.View()) +
                reading(slot.Numerology, all) + "\n";
     }
-    out += "  Surname: " + ToUtf8(c.Surname.Name.View()) + " (" + ToUtf8(c.Surname.Origin.View()) + ") - " +
-           ToUtf8(c.Surname.Meaning.View()) + reading(c.Surname.Numerology, all) + "\n";
+    if (HasSurname(c))
+        out += "  Surname: " + ToUtf8(c.Surname.Name.View()) + " (" + ToUtf8(c.Surname.Origin.View()) + ") - " +
+               ToUtf8(c.Surname.Meaning.View()) + reading(c.Surname.Numerology, all) + "\n";
     if (show.Physical) {
         out += "  Physical:";
         for (const TTraitField& trait : TraitFields)
@@ -424,6 +434,58 @@ void RenderNumerology(std::string& out, TFormat format, const TNumerologyLookup&
         break;
     case TFormat::Html:
         out += PageBytes(BuildNumerologyPage(lookup));
+        break;
+    }
+}
+
+void RenderCultures(std::string& out, TFormat format, const std::vector<TNameDatabase::TCultureCount>& cultures)
+{
+    const auto json = [&](const TNameDatabase::TCultureCount& c) {
+        out += '{';
+        NumberField(out, "format", 1);
+        StringField(out, "culture", c.Culture);
+        NumberField(out, "male", static_cast<long long>(c.Male));
+        NumberField(out, "female", static_cast<long long>(c.Female));
+        NumberField(out, "any", static_cast<long long>(c.Any));
+        NumberField(out, "surnames", static_cast<long long>(c.Surnames));
+        CloseObject(out);
+    };
+    const auto counts = [](const TNameDatabase::TCultureCount& c, const char* between) {
+        return std::to_string(c.Male) + between + std::to_string(c.Female) + between + std::to_string(c.Any) +
+               between + std::to_string(c.Surnames);
+    };
+    switch (format) {
+    case TFormat::Json:
+        out += "[";
+        for (size_t i = 0; i < cultures.size(); ++i) {
+            out += i ? ",\n" : "\n";
+            json(cultures[i]);
+        }
+        out += cultures.empty() ? "]\n" : "\n]\n";
+        break;
+    case TFormat::JsonLines:
+        for (const auto& c : cultures) {
+            json(c);
+            out += '\n';
+        }
+        break;
+    case TFormat::Markdown:
+        out += "| Culture | Male | Female | Any | Surnames |\n|---|---:|---:|---:|---:|\n";
+        for (const auto& c : cultures)
+            out += "| " + MarkdownText(c.Culture) + " | " + counts(c, " | ") + " |\n";
+        break;
+    case TFormat::Text:
+        out += "Culture\tMale\tFemale\tAny\tSurnames\n";
+        for (const auto& c : cultures)
+            out += ToUtf8(c.Culture) + "\t" + counts(c, "\t") + "\n";
+        break;
+    case TFormat::Html:
+        out += "<HTML><HEAD><TITLE>Cultures</TITLE></HEAD>\r\n<BODY>\r\n<TABLE border=1>\r\n"
+               "<TR bgcolor=\"Silver\" align=\"center\"><TD><B>Culture</B></TD><TD><B>Male</B></TD>"
+               "<TD><B>Female</B></TD><TD><B>Any</B></TD><TD><B>Surnames</B></TD></TR>\r\n";
+        for (const auto& c : cultures)
+            out += "<TR><TD>" + HtmlEscape(c.Culture) + "</TD><TD>" + counts(c, "</TD><TD>") + "</TD></TR>\r\n";
+        out += "</TABLE>\r\n</BODY></HTML>\r\n";
         break;
     }
 }

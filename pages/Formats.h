@@ -50,3 +50,5 @@ private:
 void RenderBrowse(std::string& out, TFormat format, TBrowseList list, const std::vector<TBrowseRow>& rows);
 void RenderLookup(std::string& out, TFormat format, const TNameLookup& found, bool withOrigin);
 void RenderNumerology(std::string& out, TFormat format, const TNumerologyLookup& lookup);
+// The cultures of the name files, each with its entries in every name file.
+void RenderCultures(std::string& out, TFormat format, const std::vector<TNameDatabase::TCultureCount>& cultures);

@@ -24,10 +24,10 @@ constexpr int CardColumns = 2, CardRows = 2;
 constexpr qreal CardGap = 12, CardPadding = 6;
 
 // Draws one page laid out at width pixels into target (in device pixels), scaled to fit it whole.
-void PaintPage(QPainter& painter, const TPage& page, qreal width, const QRectF& target, qreal deviceDpi)
+// The document is set up once and takes each page in turn.
+void PaintPage(QPainter& painter, QTextDocument& document, const TPage& page, qreal width, const QRectF& target,
+               qreal deviceDpi)
 {
-    QTextDocument document;
-    SetUpPageDocument(document);
     document.setHtml(PageText(page));
     document.setTextWidth(width);
     const QSizeF size = document.size();
@@ -52,11 +52,13 @@ void PaintSheets(QPagedPaintDevice& device, const std::vector<TPage>& pages, TSh
     const QRectF paper(0, 0, device.width(), device.height());
     const qreal point = dpi / 72;
     const size_t perSheet = layout == TSheetLayout::Cards ? CardColumns * CardRows : 1;
+    QTextDocument document;
+    SetUpPageDocument(document);
     for (size_t first = 0; first < pages.size(); first += perSheet) {
         if (first > 0 && !device.newPage())
             throw ETessarinError("Cannot print: a new page could not be started.");
         if (layout == TSheetLayout::OnePerPage) {
-            PaintPage(painter, pages[first], ScreenWidth, paper, dpi);
+            PaintPage(painter, document, pages[first], ScreenWidth, paper, dpi);
             continue;
         }
         const qreal cellWidth = (paper.width() - (CardColumns - 1) * CardGap * point) / CardColumns;
@@ -68,7 +70,7 @@ void PaintSheets(QPagedPaintDevice& device, const std::vector<TPage>& pages, TSh
             painter.setPen(QPen(Qt::gray, point / 2));
             painter.drawRect(cell);
             const qreal pad = CardPadding * point;
-            PaintPage(painter, pages[k], CardWidth, cell.adjusted(pad, pad, -pad, -pad), dpi);
+            PaintPage(painter, document, pages[k], CardWidth, cell.adjusted(pad, pad, -pad, -pad), dpi);
         }
     }
     painter.end();
@@ -76,7 +78,10 @@ void PaintSheets(QPagedPaintDevice& device, const std::vector<TPage>& pages, TSh
 
 std::string SheetsPdf(const std::vector<TPage>& pages, TSheetLayout layout, const QString& title)
 {
-    QBuffer buffer;
+    // A sheet takes about 1.5 KB of PDF: room made at once, not grown by copying.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(pages.size()) * 2048 + 65536);
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
@@ -87,5 +92,5 @@ std::string SheetsPdf(const std::vector<TPage>& pages, TSheetLayout layout, cons
                                          QPageLayout::Millimeter));
         PaintSheets(writer, pages, layout);
     }
-    return buffer.data().toStdString();
+    return bytes.toStdString();
 }

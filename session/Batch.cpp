@@ -1,9 +1,9 @@
 #include "Batch.h"
 #include "Errors.h"
 #include "Generator.h"
-#include "Random.h"
 #include "Session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <unordered_set>
 
@@ -22,21 +22,26 @@ uint32_t Derive(uint64_t seed, uint64_t index, uint64_t redraw, uint64_t use)
     return static_cast<uint32_t>(Mix(Mix(Mix(Mix(seed) ^ index) ^ redraw) ^ use) >> 32);
 }
 
-// Puts the clock back as the reseed source however the batch ends.
+// Seeds the session's random source for each character, and gives it back its own reseed source
+// however the batch ends.
 class TSeededRandom
 {
 public:
-    TSeededRandom() = default;
-    ~TSeededRandom() { SetRandomizeSource({}); }
+    explicit TSeededRandom(TRandom& random) : FRandom(random), FSaved(random.RandomizeSource()) {}
+    ~TSeededRandom() { FRandom.SetRandomizeSource(std::move(FSaved)); }
     TSeededRandom(const TSeededRandom&) = delete;
     TSeededRandom& operator=(const TSeededRandom&) = delete;
 
     void Start(uint64_t seed, uint64_t index, uint64_t redraw)
     {
-        SetRandomState(Derive(seed, index, redraw, 0));
+        FRandom.SetState(Derive(seed, index, redraw, 0));
         const uint32_t reseed = Derive(seed, index, redraw, 1);
-        SetRandomizeSource([reseed] { return reseed; });
+        FRandom.SetRandomizeSource([reseed] { return reseed; });
     }
+
+private:
+    TRandom& FRandom;
+    std::function<uint32_t()> FSaved;
 };
 
 size_t Product(size_t a, size_t b)
@@ -66,13 +71,29 @@ void CheckNameList(const std::optional<size_t>& lines, const std::string& path, 
 // The most different full names the lists can give.
 size_t DistinctFullNames(const TNameDatabase& db, const std::string& prefix, TGender gender, int forenames)
 {
+    // A culture without family names gives its characters one surname: none.
     size_t bound = db.DistinctSurnames(gender).value_or(0);
+    if (bound == 0 && !db.CultureFilter().empty() && db.SurnameLineCount(TGender::None) == size_t(0))
+        bound = 1;
     const size_t first = db.DistinctFirstNames(prefix).value_or(0);
     for (int k = 0; k < forenames; ++k)
         bound = Product(bound, first);
     return bound;
 }
 } // namespace
+
+TSeededDraws::TSeededDraws(TSession& session, uint64_t seed)
+    : FRandom(session.RandomSource()), FSaved(FRandom.RandomizeSource())
+{
+    FRandom.SetState(Derive(seed, 0, 0, 0));
+    const uint32_t reseed = Derive(seed, 0, 0, 1);
+    FRandom.SetRandomizeSource([reseed] { return reseed; });
+}
+
+TSeededDraws::~TSeededDraws()
+{
+    FRandom.SetRandomizeSource(std::move(FSaved));
+}
 
 uint64_t ClockSeed()
 {
@@ -85,12 +106,18 @@ void GenerateBatch(TSession& session, const TBatchOptions& options,
 {
     TNameDatabase& db = session.Database();
     db.SetOriginFilter(options.Origin);
+    db.SetCultureFilter(options.Culture);
     db.ExpectManyDraws();
     const std::string prefix = GenderPrefix(options.Gender);
     const int forenames = std::clamp(options.ForenameCount, 1, MaxForenames);
-    CheckNameList(db.FirstNameLineCount(prefix), db.DataDir() + prefix + "Names.dat", "first name",
+    // A culture's names are checked by the generator, which says which names a culture lacks
+    // (and lets a culture without family names go without).
+    const auto listed = [&](std::optional<size_t> lines) {
+        return options.Culture.empty() || !lines ? lines : std::optional<size_t>(std::max<size_t>(*lines, 1));
+    };
+    CheckNameList(listed(db.FirstNameLineCount(prefix)), db.DataDir() + prefix + "Names.dat", "first name",
                   options.Origin, "a meaning labelled");
-    CheckNameList(db.SurnameLineCount(options.Gender), db.DataDir() + "LastNames.dat", "surname",
+    CheckNameList(listed(db.SurnameLineCount(options.Gender)), db.DataDir() + "LastNames.dat", "surname",
                   options.Origin, "an origin");
     if (!db.HasNumerologyTable())
         throw ETessarinError("Cannot generate characters: there is no " +
@@ -111,7 +138,7 @@ void GenerateBatch(TSession& session, const TBatchOptions& options,
 
     const TGenerateOptions generate{options.Gender, forenames, options.Physical, session.SettingsName()};
     std::unordered_set<std::string> fullNames;
-    TSeededRandom random;
+    TSeededRandom random(session.RandomSource());
     TCharacter character{};
     for (size_t index = 0; index < options.Count; ++index) {
         for (size_t redraw = 0;; ++redraw) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Character.h"
+#include "Random.h"
 
 class TSession;
 
@@ -16,11 +17,27 @@ struct TBatchOptions
     size_t Count = 1;
     bool Unique = false; // no two full names alike
     std::string Origin;  // empty: any origin
+    std::string Culture; // empty: every culture
     uint64_t Seed = 0;
 };
 
 // A seed from the clock, for a batch that is given none.
 uint64_t ClockSeed();
+
+// The session's commands that follow draw from seed as a batch draws its first character, until it
+// goes: the same seed, database and program give the same draws.
+class TSeededDraws
+{
+public:
+    TSeededDraws(TSession& session, uint64_t seed);
+    ~TSeededDraws();
+    TSeededDraws(const TSeededDraws&) = delete;
+    TSeededDraws& operator=(const TSeededDraws&) = delete;
+
+private:
+    TRandom& FRandom;
+    std::function<uint32_t()> FSaved;
+};
 
 // Draws a batch of characters as one command of session, each file of the database read once, and
 // hands each to each in order. The same seed, database and program give the same characters: the

@@ -3,7 +3,6 @@
 #include "Generator.h"
 #include "PageOutput.h"
 #include "ProgramPaths.h"
-#include "Random.h"
 
 namespace {
 // The window program's name: the command-line program beside it shares its settings file.
@@ -39,7 +38,7 @@ TSession::TSession(IMessages& sink) : FMessages(sink) {}
 
 void TSession::Start(const TSessionSetup& setup)
 {
-    Randomize();
+    FRandom.Randomize();
     FDataDir = setup.DataDir;
     FSettingsFile = setup.SettingsFile;
     FPageFile = setup.PageFile;
@@ -71,7 +70,7 @@ std::string TSession::SettingsName() const
 TNameDatabase& TSession::Database()
 {
     if (!FDatabase)
-        FDatabase = std::make_shared<TNameDatabase>(FDataDir, FMessages);
+        FDatabase = std::make_shared<TNameDatabase>(FDataDir, FMessages, FRandom);
     return *FDatabase;
 }
 

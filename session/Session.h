@@ -17,6 +17,7 @@
 #include "NameDatabase.h"
 #include "Page.h"
 #include "ProgramPaths.h"
+#include "Random.h"
 
 // Where a run finds its database and settings and puts its page file.
 struct TSessionSetup
@@ -79,7 +80,8 @@ struct TBrowseResult
 };
 
 // One run of the program, in a window or on a command line: the data folder, the generation
-// limits and the settings file's name, the current character, the page file and the messages.
+// limits and the settings file's name, the random source, the current character, the page file
+// and the messages.
 // Every command of the program is one call that takes plain values and returns plain results,
 // which a front-end hands to a renderer (Formats.h, the page builders) and shows. Errors the user
 // should see in the standard error box are thrown.
@@ -103,6 +105,8 @@ public:
     const std::string& PageFile() const { return FPageFile; }
     const TCharacter& CurrentCharacter() const { return FCurrentCharacter; }
     IMessages& Messages() { return FMessages; }
+    // Every draw of the session's commands comes from it; tests and batches set its state.
+    TRandom& RandomSource() { return FRandom; }
     // The database as the current command reads it.
     TNameDatabase& Database();
     // Why the numerology table the command read could not be read, when it could not: it then
@@ -150,6 +154,7 @@ public:
 
 private:
     TCommandMessages FMessages;
+    TRandom FRandom;
     std::string FDataDir;
     std::string FSettingsFile;
     std::string FPageFile;

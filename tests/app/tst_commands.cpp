@@ -62,6 +62,10 @@ class TestCommands : public QObject
         FUi = ui.get();
         FWindow = std::make_unique<TfrmTessarin>(std::move(ui));
         FWindow->Session().SetDataDir(FDb->Dir());
+        // Its draws as if the clock had read 1234 when it started and at every surname pick.
+        TRandom& random = FWindow->Session().RandomSource();
+        random.SetRandomizeSource([] { return 1234u; });
+        random.Randomize();
     }
 
     QString ViewText() const { return FWindow->wb->toPlainText(); }
@@ -73,7 +77,6 @@ private slots:
         QFile::remove(QtFileName(PageFile()));
         FDb = std::make_unique<TFixtureDir>();
         WriteOneLineDatabase(*FDb);
-        SetRandomizeSource([] { return 1234u; });
         MakeWindow();
     }
 
@@ -83,7 +86,6 @@ private slots:
             QVERIFY2(FUi->Leftovers().isEmpty(), qPrintable(FUi->Leftovers().join("; ")));
         FWindow.reset();
         FUi = nullptr;
-        SetRandomizeSource({});
         QFile::remove(QtFileName(PageFile()));
         QDir().rmdir(QtFileName(PageFile()));
     }

@@ -25,6 +25,9 @@ Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(TPage)
 
 namespace {
+// The random source the database objects of these tests draw from.
+TRandom Source;
+
 void WriteFile(const QString& path, const std::string& bytes)
 {
     QFile file(path);
@@ -493,7 +496,7 @@ private slots:
         QFETCH(int, width);
         TNoMessages messages;
         const std::optional<TPage> page =
-            BrowsePage(TBrowseList(list), TNameDatabase(TESSARIN_SOURCE_DB "/", messages));
+            BrowsePage(TBrowseList(list), TNameDatabase(TESSARIN_SOURCE_DB "/", messages, Source));
         QVERIFY(page);
         THtmlView view;
         view.resize(width, 322);

@@ -60,6 +60,10 @@ class TestWorkbench : public QObject
         FUi = ui.get();
         FWindow = std::make_unique<TfrmTessarin>(std::move(ui));
         FWindow->Session().SetDataDir(TESSARIN_SOURCE_DB "/");
+        // Each surname pick reseeds from the clock: a clock that moves on gives other characters.
+        TRandom& random = FWindow->Session().RandomSource();
+        random.SetRandomizeSource([this] { return ++FClock; });
+        random.Randomize();
         // Shown and active, so that the keys reach the window's shortcuts; the options come back.
         FWindow->show();
         FWindow->activateWindow();
@@ -82,8 +86,6 @@ private slots:
     void init()
     {
         TSettingsSandbox::Clear();
-        // Each surname pick reseeds from the clock: a clock that moves on gives other characters.
-        SetRandomizeSource([this] { return ++FClock; });
         MakeWindow();
     }
 
@@ -91,7 +93,6 @@ private slots:
     {
         if (FWindow)
             CloseWindow();
-        SetRandomizeSource({});
         QFile::remove(QtFileName(PageFile()));
     }
 

@@ -86,11 +86,12 @@ private slots:
     }
     void randomStaysInBounds()
     {
+        TRandom random;
         QFETCH(int, n);
-        SetRandomState(12345);
+        random.SetState(12345);
         int low = n, high = -1;
         for (int i = 0; i < 5000; ++i) {
-            const int r = Random(n);
+            const int r = random.Random(n);
             low = std::min(low, r);
             high = std::max(high, r);
         }
@@ -104,25 +105,27 @@ private slots:
 
     void everyDrawAdvancesTheState()
     {
-        SetRandomState(0);
-        Random(0);
-        QCOMPARE(RandomState(), 1u);
-        Random(5);
-        QCOMPARE(RandomState(), 134775814u);
+        TRandom random;
+        random.SetState(0);
+        random.Random(0);
+        QCOMPARE(random.State(), 1u);
+        random.Random(5);
+        QCOMPARE(random.State(), 134775814u);
         // The draw is the high half of state * n.
-        SetRandomState(0xFFFFFFFFu / 134775813u);
-        const uint32_t next = RandomState() * 134775813u + 1u;
-        QCOMPARE(Random(100), int((uint64_t(next) * 100) >> 32));
+        random.SetState(0xFFFFFFFFu / 134775813u);
+        const uint32_t next = random.State() * 134775813u + 1u;
+        QCOMPARE(random.Random(100), int((uint64_t(next) * 100) >> 32));
     }
 
     void randomizeReadsTheClock()
     {
-        SetRandomizeSource([] { return 86399999u; });
-        Randomize();
-        QCOMPARE(RandomState(), 86399999u);
-        SetRandomizeSource({});
-        Randomize();
-        QVERIFY(RandomState() < 86400000u);
+        TRandom random;
+        random.SetRandomizeSource([] { return 86399999u; });
+        random.Randomize();
+        QCOMPARE(random.State(), 86399999u);
+        random.SetRandomizeSource({});
+        random.Randomize();
+        QVERIFY(random.State() < 86400000u);
     }
 
     void limits_data()

@@ -30,6 +30,9 @@ Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(std::vector<std::string>)
 
 namespace {
+// The random source the database objects of these tests draw from.
+TRandom Source;
+
 constexpr uint32_t GoldenState = 1234567;
 constexpr uint32_t GoldenClock = 45296789; // 12:34:56.789 UTC
 
@@ -53,7 +56,7 @@ public:
 // The reading of text by the table of the folder, as a command of its own reads it.
 std::string Reading(const std::string& dataDir, std::string_view text, IMessages& messages)
 {
-    return TNameDatabase(dataDir, messages).GetNumerology(text);
+    return TNameDatabase(dataDir, messages, Source).GetNumerology(text);
 }
 
 std::string Bytes(const TCharacter& record)
@@ -78,7 +81,8 @@ TCharacter Go(const std::string& dataDir, IMessages& messages, const TGenerateOp
               const TCharacter& start = TCharacter{}, const TGenerationLimits& limits = TGenerationLimits{})
 {
     TCharacter record = start;
-    if (const auto problem = GenerateCharacter(TNameDatabase(dataDir, messages), limits, options, record))
+    if (const auto problem =
+            GenerateCharacter(TNameDatabase(dataDir, messages, Source), limits, options, record))
         QTest::qFail(problem->c_str(), __FILE__, __LINE__);
     return record;
 }
@@ -106,10 +110,10 @@ class TestGenerator : public QObject
 private slots:
     void init()
     {
-        SetRandomState(GoldenState);
-        SetRandomizeSource([] { return GoldenClock; });
+        Source.SetState(GoldenState);
+        Source.SetRandomizeSource([] { return GoldenClock; });
     }
-    void cleanup() { SetRandomizeSource({}); }
+    void cleanup() { Source.SetRandomizeSource({}); }
 
     // One-line files make every pick known; the set state and clock fix the other draws.
     void goldenPages_data()
@@ -151,7 +155,7 @@ private slots:
         QTest::newRow("female, default limits") << 1 << 40 << 4 << 6;
         QTest::newRow("no gender takes the female limits") << 2 << 40 << 4 << 6;
         QTest::newRow("low of zero") << 0 << 1 << 0 << 3;
-        // Random(0) is 0: accepted at once.
+        // Source.Random(0) is 0: accepted at once.
         QTest::newRow("both zero") << 1 << 0 << 0 << 0;
     }
     void valuesStayInRange()
@@ -173,7 +177,7 @@ private slots:
         std::set<int> ages, feet, inches, levels, scores;
         std::set<std::string> skills;
         uint32_t clock = 0;
-        SetRandomizeSource([&clock] { return clock; });
+        Source.SetRandomizeSource([&clock] { return clock; });
         TRecordingMessages messages;
         TCharacter record{};
         for (clock = 0; clock < 400; ++clock) {
@@ -305,7 +309,7 @@ private slots:
         db.Remove("LastNames.dat");
         db.Write("Male_Names.dat", "John-Paul|Two spellings\r\n");
         // This state draws John for the first forename and Paul for the second.
-        SetRandomState(5);
+        Source.SetState(5);
         TRecordingMessages messages;
         const TCharacter record = Go(db.Dir(), messages, {TGender::Male, 2, false});
         QCOMPARE(Shown(messages), QStringList("ERROR Getting Last Names"));
@@ -352,9 +356,9 @@ private slots:
         TRecordingMessages messages;
         const TCharacter before = Earlier();
         TCharacter record = before;
-        QVERIFY_THROWS_EXCEPTION(EStringListError, (void)GenerateCharacter(TNameDatabase(db.Dir(), messages),
-                                                                           TGenerationLimits{},
-                                                                           {TGender::Male, 2, true}, record));
+        QVERIFY_THROWS_EXCEPTION(
+            EStringListError, (void)GenerateCharacter(TNameDatabase(db.Dir(), messages, Source),
+                                                      TGenerationLimits{}, {TGender::Male, 2, true}, record));
         QVERIFY(Bytes(record) == Bytes(before));
     }
 
@@ -366,9 +370,9 @@ private slots:
         TRecordingMessages messages;
         const TCharacter before = Earlier();
         TCharacter record = before;
-        QVERIFY_THROWS_EXCEPTION(EFOpenError, (void)GenerateCharacter(TNameDatabase(db.Dir(), messages),
-                                                                      TGenerationLimits{},
-                                                                      {TGender::Female, 2, true}, record));
+        QVERIFY_THROWS_EXCEPTION(
+            EFOpenError, (void)GenerateCharacter(TNameDatabase(db.Dir(), messages, Source),
+                                                 TGenerationLimits{}, {TGender::Female, 2, true}, record));
         // Names, gender and physique are committed; the skills and scores are as they were.
         QCOMPARE(record.ForenameCount, uint8_t(2));
         QCOMPARE(record.FullName.Str(), "Anna Anna Smith"s);
@@ -449,14 +453,14 @@ private slots:
 
         // Go refuses such limits before changing anything, and ignores them without physique.
         TRecordingMessages messages;
-        const TNameDatabase db(SourceFixture("db"), messages);
+        const TNameDatabase db(SourceFixture("db"), messages, Source);
         TCharacter record = Earlier();
-        const uint32_t state = RandomState();
+        const uint32_t state = Source.State();
         QCOMPARE(GenerateCharacter(db, limits, {GenderOf(gender), 1, true}, record).value_or(""), problem);
         if (problem.empty())
             return;
         QVERIFY(Bytes(record) == Bytes(Earlier()));
-        QCOMPARE(RandomState(), state);
+        QCOMPARE(Source.State(), state);
         QVERIFY(!GenerateCharacter(db, limits, {GenderOf(gender), 1, false}, record));
         QCOMPARE(record.ForenameCount, uint8_t(1));
     }
@@ -529,7 +533,7 @@ private slots:
         const TGenerationLimits limits = ReadGenerationLimits(dir.Write("tessarin.ini", "[Options]\n" + options));
         QCOMPARE(AgeLimitsProblem(limits, "tessarin.ini").value_or(""), problem);
         TRecordingMessages messages;
-        const TNameDatabase db(SourceFixture("db"), messages);
+        const TNameDatabase db(SourceFixture("db"), messages, Source);
         if (!problem.empty()) {
             TCharacter record = Earlier();
             QCOMPARE(GenerateCharacter(db, limits, {TGender::Male, 1, true}, record).value_or(""), problem);
@@ -540,7 +544,7 @@ private slots:
         std::set<int> ages;
         for (uint32_t k = 0; k < 400; ++k) {
             // Every draw after the surname's follows from the clock.
-            SetRandomizeSource([k] { return k; });
+            Source.SetRandomizeSource([k] { return k; });
             TCharacter record;
             QVERIFY(!GenerateCharacter(db, limits, {GenderOf(int(k % 3)), 1, true}, record));
             ages.insert(record.Physique.Age);
@@ -561,13 +565,13 @@ private slots:
         TGenerationLimits limits;
         limits.AgeRange = 100;
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages);
+        const TNameDatabase db(dir.Dir(), messages, Source);
         const std::map<std::string, std::pair<int, int>> ages = {
             {"plain one", {0, 255}}, {"plain two", {0, 255}}, {"greying", {35, 255}},
             {"white", {60, 255}},    {"chubby", {0, 10}},     {"stubbled", {16, 50}}};
         std::set<std::string> seen;
         for (uint32_t k = 0; k < 3000; ++k) {
-            SetRandomizeSource([k] { return k; });
+            Source.SetRandomizeSource([k] { return k; });
             TCharacter record;
             const int gender = int(k % 3);
             QVERIFY(!GenerateCharacter(db, limits, {GenderOf(gender), 1, true}, record));
@@ -614,10 +618,10 @@ private slots:
         dir.Write("LastNames.dat", "Smirnov/Smirnova|Russian|quiet\nSingh/|Indian|lion\n/Kaur|Indian|princess\n"
                                    "Smith|English|smith\n");
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages);
+        const TNameDatabase db(dir.Dir(), messages, Source);
         std::set<std::string> drawn;
         for (uint32_t clock = 1; clock <= 300; ++clock) {
-            SetRandomizeSource([clock] { return clock; });
+            Source.SetRandomizeSource([clock] { return clock; });
             TCharacter record;
             QVERIFY(!GenerateCharacter(db, TGenerationLimits{}, {GenderOf(gender), 1, false}, record));
             drawn.insert(record.Surname.Name.Str());
@@ -660,9 +664,9 @@ private slots:
         TGenerationLimits limits;
         limits.AgeRange = 100;
         TRecordingMessages messages;
-        const TNameDatabase db(dataDir, messages);
+        const TNameDatabase db(dataDir, messages, Source);
         for (uint32_t k = 0; k < 3000; ++k) {
-            SetRandomizeSource([k] { return k; });
+            Source.SetRandomizeSource([k] { return k; });
             const int gender = int(k % 3);
             TCharacter record;
             QVERIFY(!GenerateCharacter(db, limits, {GenderOf(gender), 1, true}, record));
@@ -718,14 +722,14 @@ private slots:
             mayChange.push_back(composed);
 
         TRecordingMessages messages;
-        const TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
+        const TNameDatabase db(TESSARIN_SOURCE_DB "/", messages, Source);
         const TGenerateOptions options{GenderOf(gender), 3, true};
         for (uint32_t k = 1; k <= 20; ++k) {
-            SetRandomizeSource([k] { return k; });
+            Source.SetRandomizeSource([k] { return k; });
             TCharacter before;
             QVERIFY(!GenerateCharacter(db, TGenerationLimits{}, options, before));
             TCharacter after = before;
-            SetRandomizeSource([k] { return k + 1000; });
+            Source.SetRandomizeSource([k] { return k + 1000; });
             QVERIFY(!RerollPart(db, TGenerationLimits{}, options, TCharacterPart(part), after));
             const std::string a = Bytes(before), b = Bytes(after);
             bool changed = false;
@@ -754,7 +758,7 @@ private slots:
     void rerollRefusesWhatGoRefuses()
     {
         TRecordingMessages messages;
-        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
+        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages, Source);
         TCharacter record = Earlier();
         record.Gender = 2;
         TGenerationLimits limits;
@@ -796,14 +800,14 @@ private slots:
         QFETCH(int, gender);
         QFETCH(std::string, problem);
         TRecordingMessages messages;
-        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
+        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages, Source);
         db.SetCultureFilter(culture);
         const auto culturesOf = [&](const std::string& meaning) {
             const size_t open = meaning.rfind('(');
             return meaning.substr(open + 1, meaning.find_first_of(",)", open) - open - 1);
         };
         for (uint32_t k = 0; k < 1000; ++k) {
-            SetRandomizeSource([k] { return k; });
+            Source.SetRandomizeSource([k] { return k; });
             TCharacter record = Earlier();
             const auto result =
                 GenerateCharacter(db, TGenerationLimits{}, {GenderOf(gender), 2, false}, record);

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <set>
@@ -48,15 +49,52 @@ class TestCli : public QObject
         return RunOn(QString::fromStdString(FDb->Dir()), arguments);
     }
 
-    TRun RunOn(const QString& db, QStringList arguments) const
+    // input: what standard input holds; output: a file standard output goes to instead of a pipe.
+    TRun RunOn(const QString& db, QStringList arguments, const QByteArray& input = {},
+               const QString& output = {}) const
     {
         arguments << "--db" << db << "--ini" << QString::fromStdString(FDb->Path("none.ini"));
         QProcess process;
+        if (!output.isEmpty())
+            process.setStandardOutputFile(output);
         process.start(TESSARIN_CLI, arguments);
+        process.write(input);
+        process.closeWriteChannel();
         if (!process.waitForFinished(60000))
             qFatal("tessarin-cli did not finish");
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    // A shell command line in which $CLI is the program run on the test's database.
+    TRun Shell(const QString& script) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("CLI", TESSARIN_CLI);
+        environment.insert("DB", QString::fromStdString(FDb->Dir()));
+        process.setProcessEnvironment(environment);
+        process.start("/bin/sh", {"-c", script});
+        if (!process.waitForFinished(60000))
+            qFatal("the shell did not finish");
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    // The lines of JSON Lines output, each of which must be one object.
+    static QList<QJsonObject> JsonLines(const QByteArray& out)
+    {
+        QList<QJsonObject> objects;
+        if (!out.endsWith('\n'))
+            return objects;
+        for (const QByteArray& line : out.chopped(1).split('\n')) {
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+            if (error.error != QJsonParseError::NoError || !document.isObject())
+                return {};
+            objects << document.object();
+        }
+        return objects;
     }
 
     QJsonArray Characters(const QStringList& arguments) const
@@ -87,11 +125,12 @@ private slots:
             {"numerology", {"numerology", "Tab", "Kat"}},
         };
         const char* const expected[] = {"Skills", "Welsh", "Robin", "grace", "son of John", "Kat"};
-        for (const char* format : {"json", "markdown", "text", "html"})
+        for (const char* format : {"json", "jsonl", "markdown", "text", "html"})
             for (size_t i = 0; i < std::size(commands); ++i)
                 QTest::addRow("%s, %s", commands[i].first, format)
                     << commands[i].second + QStringList{"--format", format}
-                    << (QString(format) == "json" && i == 0 ? QString("skills") : QString(expected[i]));
+                    << (QString(format).startsWith("json") && i == 0 ? QString("skills")
+                                                                     : QString(expected[i]));
     }
     void everyCommandInEveryFormat()
     {
@@ -107,6 +146,8 @@ private slots:
             QJsonDocument::fromJson(run.Out, &error);
             QCOMPARE(error.error, QJsonParseError::NoError);
         }
+        if (format == "jsonl")
+            QVERIFY2(!JsonLines(run.Out).isEmpty(), run.Out.constData());
         if (format == "html")
             QVERIFY(run.Out.startsWith("<HTML><HEAD><TITLE>"));
     }
@@ -204,6 +245,98 @@ private slots:
         WriteDatabase(*FDb);
     }
 
+    // --culture takes a culture whole, case ignored; the cultures command counts each file's
+    // entries of each.
+    void cultures()
+    {
+        FDb->Write("Male_Names.dat", "John|God is gracious (English, from Hebrew)\nAled|offspring (Welsh)\n"
+                                     "Tristano|sad (Italian, from Welsh)\n");
+        const QJsonArray characters = Characters({"--culture", "welsh", "--count", "20", "--seed", "4"});
+        QCOMPARE(characters.size(), 20);
+        for (const QJsonValue& c : characters) {
+            QCOMPARE(c.toObject()["surname"].toObject()["origin"].toString(), QString("Welsh"));
+            QCOMPARE(c.toObject()["forenames"].toArray()[0].toObject()["name"].toString(), QString("Aled"));
+        }
+        const TRun none = Run({"generate", "--culture", "Wel"});
+        QCOMPARE(none.Status, 1);
+        QVERIFY2(none.Err.contains("is of the culture \"Wel\""), none.Err.constData());
+        const TRun list = Run({"cultures"});
+        QCOMPARE(list.Status, 0);
+        QCOMPARE(list.Out, QByteArray("Culture\tMale\tFemale\tAny\tSurnames\nEnglish\t1\t0\t0\t1\n"
+                                      "French\t0\t1\t0\t0\nHebrew\t0\t1\t0\t0\nItalian\t1\t0\t0\t0\n"
+                                      "Welsh\t1\t0\t0\t2\n"));
+        const QJsonArray json = QJsonDocument::fromJson(Run({"cultures", "--format", "json"}).Out).array();
+        QCOMPARE(json.size(), 5);
+        QCOMPARE(json[4].toObject()["culture"].toString(), "Welsh");
+        QCOMPARE(json[4].toObject()["surnames"].toInt(), 2);
+        WriteDatabase(*FDb);
+    }
+
+    // reroll draws one part of a saved character again: the rest stays, the input stays unless
+    // --output names it, and the same seed gives the same result.
+    void reroll()
+    {
+        const TFixtureDir out;
+        QCOMPARE(Run({"generate", "--seed", "8", "--physical", "--save-dir", QString::fromStdString(out.Dir())}).Status, 0);
+        const QString input = QString::fromStdString(out.Dir()) + QDir(QString::fromStdString(out.Dir())).entryList({"*.tschar"}).first();
+        const QByteArray before = [&] {
+            QFile f(input);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        const QStringList args{"reroll", input, "--part", "scores", "--format", "json", "--seed", "3"};
+        const TRun run = Run(args);
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(Run(args).Out, run.Out);
+        const QJsonObject rerolled = QJsonDocument::fromJson(run.Out).array()[0].toObject();
+        const QJsonObject original =
+            QJsonDocument::fromJson(Run({"show", input, "--format", "json"}).Out).array()[0].toObject();
+        for (const char* kept : {"fullName", "forenames", "surname", "physique", "skills", "gender"})
+            QCOMPARE(rerolled[kept], original[kept]);
+        QVERIFY(rerolled["strength"] != original["strength"] || rerolled["magic"] != original["magic"]);
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+
+        const QString saved = QString::fromStdString(out.Path("new.tschar"));
+        QCOMPARE(Run({"reroll", input, "--part", "skills", "--output", saved}).Status, 0);
+        QVERIFY(QFile::exists(saved));
+        QCOMPARE(Run({"reroll", input, "--part", "skills", "--output", input}).Status, 0);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() != before);
+
+        const TRun missing = Run({"reroll", "none.tschar", "--part", "skills"});
+        QCOMPARE(missing.Status, 1);
+        QVERIFY(missing.Err.contains("No such character file"));
+    }
+
+    // A batch as a PDF: one character a page, or four a page as cards.
+    void pdf_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("a page each") << QStringList{} << 5;
+        QTest::newRow("cards") << QStringList{"--cards"} << 2;
+    }
+    void pdf()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, pages);
+        if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+            QSKIP("poppler-utils is not installed: the PDF cannot be read back");
+        const TFixtureDir out;
+        const QString pdf = QString::fromStdString(out.Path("cast.pdf"));
+        const TRun run = Run(QStringList{"generate", "--count", "5", "--seed", "2", "--format", "pdf", "--output", pdf} +
+                             arguments);
+        QCOMPARE(run.Status, 0);
+        QVERIFY(run.Out.isEmpty());
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        info.waitForFinished();
+        QVERIFY(info.readAllStandardOutput().contains(QString("Pages:           %1\n").arg(pages).toUtf8()));
+    }
+
     void badUsage_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -222,6 +355,13 @@ private slots:
         QTest::newRow("lookup without name")
             << QStringList{"lookup", "first"} << "lookup takes first or surname";
         QTest::newRow("show without files") << QStringList{"show"} << "show needs one or more";
+        QTest::newRow("reroll without part") << QStringList{"reroll", "x.tschar"} << "reroll needs --part";
+        QTest::newRow("reroll, two files")
+            << QStringList{"reroll", "a.tschar", "b.tschar", "--part", "skills"} << "reroll takes one character file";
+        QTest::newRow("pdf without output") << QStringList{"generate", "--format", "pdf"} << "--format pdf needs --output";
+        QTest::newRow("pdf of a list") << QStringList{"browse", "male", "--format", "pdf"} << "--format pdf is for";
+        QTest::newRow("output without pdf") << QStringList{"generate", "--output", "x"} << "--output is for --format pdf";
+        QTest::newRow("cards without pdf") << QStringList{"generate", "--cards"} << "--cards is for --format pdf";
     }
     void badUsage()
     {
@@ -237,9 +377,153 @@ private slots:
     {
         const TRun help = Run({"--help"});
         QCOMPARE(help.Status, 0);
-        for (const char* word : {"generate", "--seed", "--save-dir", "numerology TEXT"})
+        for (const char* word : {"generate", "--seed", "--save-dir", "numerology TEXT", "help [COMMAND]"})
             QVERIFY2(help.Out.contains(word), word);
+        QCOMPARE(Run({"help"}).Out, help.Out);
         QVERIFY(Run({"--version"}).Out.startsWith("tessarin-cli "));
+
+        // A command's help: its usage and its options only.
+        const TRun generate = Run({"help", "generate"});
+        QCOMPARE(generate.Status, 0);
+        QVERIFY2(generate.Out.startsWith("Usage: tessarin-cli generate [options]\n"),
+                 generate.Out.constData());
+        for (const char* option : {"--seed <seed>", "--count <n>", "--format <format>", "--db <dir>"})
+            QVERIFY2(generate.Out.contains(option), option);
+        QVERIFY(!generate.Out.contains("--part"));
+        QCOMPARE(Run({"generate", "--help"}).Out, generate.Out);
+        QVERIFY(Run({"help", "show"}).Out.startsWith("Usage: tessarin-cli show FILE.tschar... [options]"));
+        for (const QString& line : QString(Run({"help", "lookup"}).Out).split('\n'))
+            QVERIFY2(line.size() <= 79, qPrintable(line));
+
+        const TRun unknown = Run({"help", "roll"});
+        QCOMPARE(unknown.Status, 2);
+        QVERIFY2(unknown.Err.contains("unknown command \"roll\""), unknown.Err.constData());
+        QVERIFY(unknown.Out.isEmpty());
+    }
+
+    // Output that cannot be written is a failure with a message, whatever is written and however
+    // much; nothing of the batch is saved.
+    void writeErrorsFail_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("one character") << QStringList{"generate", "--seed", "1"};
+        QTest::newRow("a batch larger than a block")
+            << QStringList{"generate", "--count", "20000", "--seed", "1", "--format", "json"};
+        QTest::newRow("json lines, one by one")
+            << QStringList{"generate", "--count", "3", "--format", "jsonl"};
+        QTest::newRow("a list") << QStringList{"browse", "surnames"};
+        QTest::newRow("a lookup") << QStringList{"lookup", "surname", "smith"};
+        QTest::newRow("help") << QStringList{"help", "generate"};
+        QTest::newRow("version") << QStringList{"--version"};
+    }
+    void writeErrorsFail()
+    {
+        QFETCH(QStringList, arguments);
+        if (!QFileInfo::exists("/dev/full"))
+            QSKIP("no /dev/full here");
+        TFixtureDir out;
+        const QString cast = QString::fromStdString(out.Path("cast"));
+        if (arguments.first() == "generate")
+            arguments << "--save-dir" << cast;
+        const TRun run = RunOn(QString::fromStdString(FDb->Dir()), arguments, {}, "/dev/full");
+        QCOMPARE(run.Status, 1);
+        QVERIFY2(run.Err.contains("tessarin-cli: Cannot write the output: No space left on device."),
+                 run.Err.constData());
+        QCOMPARE(QDir(cast).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // A closed output fails; a reader that stops early does not, and a batch it stops reading
+    // still saves its files.
+    void closedOutputAndAReaderThatStops()
+    {
+        if (!QFileInfo::exists("/bin/sh") || !QFileInfo::exists("/dev/full"))
+            QSKIP("no POSIX shell here");
+        const TRun closed = Shell("\"$CLI\" generate --seed 1 --db \"$DB\" >&-");
+        QCOMPARE(closed.Status, 1);
+        QVERIFY2(closed.Err.contains("Cannot write the output: Bad file descriptor."),
+                 closed.Err.constData());
+
+        TFixtureDir out;
+        const TRun stopped =
+            Shell("set -e; \"$CLI\" generate --count 500 --seed 1 --format jsonl --db \"$DB\" "
+                  "--save-dir \"" +
+                  QString::fromStdString(out.Path("cast")) + "\" | head -n 2; echo \"status ${?}\"");
+        QVERIFY2(stopped.Err.isEmpty(), stopped.Err.constData());
+        QCOMPARE(JsonLines(stopped.Out.left(stopped.Out.lastIndexOf("status"))).size(), 2);
+        QVERIFY(stopped.Out.endsWith("status 0\n"));
+        QCOMPARE(QDir(QString::fromStdString(out.Path("cast"))).entryList(QDir::Files).size(), 500);
+    }
+
+    // JSON Lines: the very objects of the JSON array, one a line.
+    void jsonLinesAreTheArraysObjects_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("generate") << QStringList{"generate", "--count", "25", "--physical", "--seed", "8"};
+        QTest::newRow("browse") << QStringList{"browse", "surnames"};
+    }
+    void jsonLinesAreTheArraysObjects()
+    {
+        QFETCH(QStringList, arguments);
+        const QJsonArray array =
+            QJsonDocument::fromJson(Run(arguments + QStringList{"--format", "json"}).Out).array();
+        const TRun lines = Run(arguments + QStringList{"--format", "jsonl"});
+        QCOMPARE(lines.Status, 0);
+        const QList<QJsonObject> objects = JsonLines(lines.Out);
+        QCOMPARE(objects.size(), array.size());
+        QVERIFY(!objects.isEmpty());
+        for (qsizetype k = 0; k < objects.size(); ++k)
+            QCOMPARE(objects[k], array[k].toObject());
+    }
+
+    // show - reads a character file from standard input, as show FILE reads it.
+    void showReadsStandardInput()
+    {
+        TFixtureDir out;
+        const QString dir = QString::fromStdString(out.Path("cast"));
+        QCOMPARE(Run({"generate", "--count", "2", "--physical", "--save-dir", dir, "--seed", "4"}).Status, 0);
+        const QStringList saved = QDir(dir).entryList(QDir::Files);
+        QFile file(dir + "/" + saved[0]);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QString db = QString::fromStdString(FDb->Dir());
+        for (const char* format : {"text", "json", "html"}) {
+            const QStringList show{"show", "--physical", "--numerology", "all", "--format", format};
+            const TRun fromFile = Run(show + QStringList{dir + "/" + saved[0], dir + "/" + saved[1]});
+            const TRun fromInput = RunOn(db, show + QStringList{"-", dir + "/" + saved[1]}, bytes);
+            QCOMPARE(fromInput.Status, 0);
+            QVERIFY2(fromInput.Err.isEmpty(), fromInput.Err.constData());
+            QCOMPARE(fromInput.Out, fromFile.Out);
+        }
+        const TRun damaged = RunOn(db, {"show", "-"}, bytes.left(100));
+        QCOMPARE(damaged.Status, 1);
+        QCOMPARE(damaged.Err, QByteArray("Damaged Character File\n"));
+        QVERIFY(damaged.Out.isEmpty());
+        const TRun empty = RunOn(db, {"show", "-"});
+        QCOMPARE(empty.Status, 1);
+        QCOMPARE(empty.Err, QByteArray("Not Created With This Version\n"));
+    }
+
+    // Readings the program could not give are a failure: the output holds the rest.
+    void missingOrUnreadableNumerologyTableFails()
+    {
+        FDb->Remove("Numerology.ini");
+        for (const QStringList& arguments :
+             {QStringList{"browse", "surnames"}, {"lookup", "surname", "jones"}, {"numerology", "Tab"}}) {
+            const TRun run = Run(arguments);
+            QCOMPARE(run.Status, 1);
+            QCOMPARE(run.Err, QByteArray("ERROR\n"));
+            QVERIFY(!run.Out.isEmpty());
+        }
+        // A file that cannot be read reads as Unknown in the window; here it is said.
+        const QString table = QString::fromStdString(FDb->Path("Numerology.ini"));
+        if (!QFile::link("/proc/sys/vm/drop_caches", table) || QFile(table).open(QIODevice::ReadOnly))
+            QSKIP("no file here refuses to be read");
+        for (const QStringList& arguments :
+             {QStringList{"browse", "surnames"}, {"numerology", "Tab"}, {"generate", "--seed", "1"}}) {
+            const TRun run = Run(arguments);
+            QCOMPARE(run.Status, 1);
+            QVERIFY2(run.Err.contains("Numerology.ini"), run.Err.constData());
+        }
     }
 
     void brokenDatabaseFailsAndSavesNothing_data()

@@ -21,6 +21,9 @@ Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(TLines)
 
 namespace {
+// The random source the database objects of these tests draw from.
+TRandom Source;
+
 enum TPicker
 {
     FirstNamePicker,
@@ -41,25 +44,24 @@ const char* FileOf(TPicker picker)
     return "";
 }
 
-// Leaves the random state as it found it, so that it can sit beside State() in one comparison.
+// The state a source set to state is in after draws draws.
 uint32_t StateAfterDraws(uint32_t state, int draws)
 {
-    const uint32_t saved = RandomState();
-    SetRandomState(state);
+    TRandom random;
+    random.SetState(state);
     for (int i = 0; i < draws; ++i)
-        Random(1);
-    const uint32_t after = RandomState();
-    SetRandomState(saved);
-    return after;
+        random.Random(1);
+    return random.State();
 }
 
 // For each i in 0 .. k - 1, a state from which the draw after drawsBefore others gives i.
 std::vector<uint32_t> StatesDrawingEach(int32_t k, int drawsBefore = 0)
 {
     std::map<int32_t, uint32_t> found;
+    TRandom random;
     for (uint32_t state = 1; static_cast<int32_t>(found.size()) < k; ++state) {
-        SetRandomState(StateAfterDraws(state, drawsBefore));
-        found.emplace(Random(k), state);
+        random.SetState(StateAfterDraws(state, drawsBefore));
+        found.emplace(random.Random(k), state);
     }
     std::vector<uint32_t> states;
     for (const auto& entry : found)
@@ -99,27 +101,27 @@ class TestNameDatabase : public QObject
     std::string Pick(TPicker picker, const TFixtureDir& dir, uint32_t state)
     {
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages);
+        const TNameDatabase db(dir.Dir(), messages, Source);
         TNameEntry slot = SlotOf("Old", "Old", "Old");
         switch (picker) {
         case FirstNamePicker:
-            SetRandomState(state);
+            Source.SetState(state);
             db.PickFirstName("Male_", slot);
             return slot.Name + "/" + slot.Meaning;
         case SurnamePicker:
-            SetRandomState(~state);
-            SetRandomizeSource([state] { return state; });
+            Source.SetState(~state);
+            Source.SetRandomizeSource([state] { return state; });
             db.PickSurname(slot);
             return Show(slot);
         case ValueLinePicker:
-            SetRandomState(state);
+            Source.SetState(state);
             return db.PickRandomLine(FileOf(picker));
         }
         return {};
     }
 
 private slots:
-    void cleanup() { SetRandomizeSource({}); }
+    void cleanup() { Source.SetRandomizeSource({}); }
 
     void pickersDrawEachNonEmptyLineWithOneDraw_data()
     {
@@ -177,7 +179,7 @@ private slots:
         const std::vector<uint32_t> states = StatesDrawingEach(static_cast<int32_t>(expected.size()));
         for (size_t i = 0; i < expected.size(); ++i) {
             QCOMPARE(Pick(TPicker(picker), dir, states[i]), expected[i]);
-            QCOMPARE(RandomState(), StateAfterDraws(states[i], 1));
+            QCOMPARE(Source.State(), StateAfterDraws(states[i], 1));
         }
     }
 
@@ -197,15 +199,15 @@ private slots:
         const TFixtureDir dir;
         dir.Write("Female_Names.dat", field + "|Gift\r\n");
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages);
+        const TNameDatabase db(dir.Dir(), messages, Source);
         const std::vector<uint32_t> states = StatesDrawingEach(static_cast<int32_t>(expected.size()), 1);
         for (size_t i = 0; i < expected.size(); ++i) {
             TNameEntry slot;
-            SetRandomState(states[i]);
+            Source.SetState(states[i]);
             db.PickFirstName("Female_", slot);
             QCOMPARE(slot.Name, expected[i]);
             QCOMPARE(slot.Meaning, "Gift"s);
-            QCOMPARE(RandomState(), StateAfterDraws(states[i], 2));
+            QCOMPARE(Source.State(), StateAfterDraws(states[i], 2));
         }
     }
 
@@ -214,22 +216,22 @@ private slots:
         const TFixtureDir dir;
         dir.Write("LastNames.dat", "A|x|y\nB|x|y\nC|x|y\n");
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages);
-        SetRandomizeSource([] { return 4242u; });
+        const TNameDatabase db(dir.Dir(), messages, Source);
+        Source.SetRandomizeSource([] { return 4242u; });
         TNameEntry first;
         TNameEntry second;
-        SetRandomState(1);
+        Source.SetState(1);
         db.PickSurname(first);
-        SetRandomState(2);
+        Source.SetState(2);
         db.PickSurname(second);
         QVERIFY(first == second);
 
         // Also when the file is missing (a later command finds it gone).
         dir.Remove("LastNames.dat");
-        const TNameDatabase later(dir.Dir(), messages);
-        SetRandomState(3);
+        const TNameDatabase later(dir.Dir(), messages, Source);
+        Source.SetState(3);
         later.PickSurname(first);
-        QCOMPARE(RandomState(), 4242u);
+        QCOMPARE(Source.State(), 4242u);
     }
 
     void firstNameLookup_data()
@@ -330,12 +332,12 @@ private slots:
         const TFixtureDir dir;
         dir.Write("Male_Names.dat", bytes);
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages);
+        const TNameDatabase db(dir.Dir(), messages, Source);
         TNameEntry slot = SlotOf("Old", "Origin", "Kept");
-        SetRandomState(7);
+        Source.SetState(7);
         db.FindFirstName(key, "Male_", slot);
         QCOMPARE(Show(slot), name + "/Origin/" + meaning);
-        QCOMPARE(RandomState(), 7u);
+        QCOMPARE(Source.State(), 7u);
         QVERIFY(messages.Shown.empty());
     }
 
@@ -387,7 +389,7 @@ private slots:
         const TFixtureDir dir;
         dir.Write("LastNames.dat", bytes);
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages);
+        const TNameDatabase db(dir.Dir(), messages, Source);
         TNameEntry slot = SlotOf("Old", "Old", "Old");
         db.FindSurname(key, slot);
         QCOMPARE(Show(slot), expected);
@@ -413,10 +415,10 @@ private slots:
         dir.Write("LastNames.dat", "Smirnov/Smirnova|Russian|quiet\nSingh/|Indian|lion\n/Kaur|Indian|princess\n"
                                    "Smith|English|smith\n");
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages);
+        const TNameDatabase db(dir.Dir(), messages, Source);
         std::set<std::string> drawn;
         for (uint32_t clock = 1; clock <= 200; ++clock) {
-            SetRandomizeSource([clock] { return clock; });
+            Source.SetRandomizeSource([clock] { return clock; });
             TNameEntry slot;
             db.PickSurname(slot, GenderOf(gender));
             drawn.insert(slot.Name);
@@ -452,7 +454,7 @@ private slots:
                                     "Rhys|ardour (Welsh)\n");
         dir.Write("LastNames.dat", "Jones|Welsh|son of John\nRossi|Italian|red\nJonesy|Welshish|x\n");
         TRecordingMessages messages;
-        TNameDatabase db(dir.Dir(), messages);
+        TNameDatabase db(dir.Dir(), messages, Source);
         db.SetCultureFilter(culture);
         db.SetOriginFilter(origin);
         QCOMPARE(db.FirstNameLineCount("Male_"), std::optional<size_t>(first.size()));
@@ -461,8 +463,8 @@ private slots:
             return;
         std::set<std::string> drawnFirst, drawnSurnames;
         for (uint32_t state = 1; state <= 100; ++state) {
-            SetRandomState(state);
-            SetRandomizeSource([state] { return state; });
+            Source.SetState(state);
+            Source.SetRandomizeSource([state] { return state; });
             TNameEntry slot;
             db.PickFirstName("Male_", slot);
             drawnFirst.insert(slot.Name);
@@ -482,7 +484,7 @@ private slots:
         dir.Write("Female_Names.dat", "Gwen|white (Welsh)\nSofia|wisdom (Italian, from Greek)\n");
         dir.Write("LastNames.dat", "Jones|Welsh|son of John\nRossi|Italian|red\nAbe|Japanese|x\n");
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages);
+        const TNameDatabase db(dir.Dir(), messages, Source);
         using TCount = TNameDatabase::TCultureCount;
         const std::vector<TCount> expected{{"Italian", 0, 1, 0, 1}, {"Japanese", 0, 0, 0, 1}, {"Welsh", 2, 1, 0, 1}};
         QVERIFY(db.Cultures() == expected);
@@ -495,9 +497,9 @@ private slots:
         const TFixtureDir dir;
         dir.Write("LastNames.dat", "Smith|English|a\nJones|Welsh|b\nBrown|English|c\n");
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages);
+        const TNameDatabase db(dir.Dir(), messages, Source);
         for (uint32_t clock = 1; clock <= 50; ++clock) {
-            SetRandomizeSource([clock] { return clock; });
+            Source.SetRandomizeSource([clock] { return clock; });
             TNameEntry any, male, female;
             db.PickSurname(any);
             db.PickSurname(male, TGender::Male);
@@ -551,9 +553,9 @@ private slots:
         const TFixtureDir dir;
         dir.Write(picker == -1 ? "LastNames.dat" : FileOf(TPicker(picker)), bytes);
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages);
+        const TNameDatabase db(dir.Dir(), messages, Source);
         TNameEntry slot = SlotOf("Old", "Old", "Old");
-        SetRandomizeSource([] { return 99u; });
+        Source.SetRandomizeSource([] { return 99u; });
         try {
             if (picker == FirstNamePicker)
                 db.PickFirstName("Male_", slot);
@@ -574,20 +576,20 @@ private slots:
         const TFixtureDir dir;
         TRecordingMessages messages;
         dir.Write("Nose.dat", "\r\n\r\n");
-        SetRandomState(5);
-        QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine("Nose.dat"), ""s);
-        QCOMPARE(RandomState(), StateAfterDraws(5, 1));
+        Source.SetState(5);
+        QCOMPARE(TNameDatabase(dir.Dir(), messages, Source).PickRandomLine("Nose.dat"), ""s);
+        QCOMPARE(Source.State(), StateAfterDraws(5, 1));
         dir.Write("Nose.dat", "");
-        QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine("Nose.dat"), ""s);
+        QCOMPARE(TNameDatabase(dir.Dir(), messages, Source).PickRandomLine("Nose.dat"), ""s);
     }
 
     void missingValueFileGivesEmptyTextWithoutDraw()
     {
         const TFixtureDir dir;
         TRecordingMessages messages;
-        SetRandomState(5);
-        QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine("Male_Nose.dat"), ""s);
-        QCOMPARE(RandomState(), 5u);
+        Source.SetState(5);
+        QCOMPARE(TNameDatabase(dir.Dir(), messages, Source).PickRandomLine("Male_Nose.dat"), ""s);
+        QCOMPARE(Source.State(), 5u);
     }
 
     void missingNameFilesShowTheirMessage_data()
@@ -616,7 +618,7 @@ private slots:
             QVERIFY(QDir().mkdir(QString::fromStdString(dir.Path("LastNames.dat"))));
         }
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages);
+        const TNameDatabase db(dir.Dir(), messages, Source);
         TNameEntry slot = SlotOf("Old", "Old", "Old");
         const TNameEntry before = slot;
         for (int call = 0; call < 2; ++call) {
@@ -646,11 +648,11 @@ private slots:
         const TFixtureDir dir;
         dir.Write("Skills.dat", "Archery\n");
         TRecordingMessages messages;
-        const TNameDatabase command(dir.Dir(), messages);
+        const TNameDatabase command(dir.Dir(), messages, Source);
         QCOMPARE(command.PickRandomLine("Skills.dat"), "Archery"s);
         dir.Write("Skills.dat", "Fencing\n");
         QCOMPARE(command.PickRandomLine("Skills.dat"), "Archery"s);
-        QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine("Skills.dat"), "Fencing"s);
+        QCOMPARE(TNameDatabase(dir.Dir(), messages, Source).PickRandomLine("Skills.dat"), "Fencing"s);
     }
 
     void lineScannersAgreeWithTheLineRules_data()
@@ -728,7 +730,7 @@ private slots:
                 QSKIP("no way to make an unreadable file here");
         }
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages);
+        const TNameDatabase db(dir.Dir(), messages, Source);
         TNameEntry slot;
         QVERIFY_THROWS_EXCEPTION(EFOpenError, db.FindSurname("Smith", slot));
         QVERIFY_THROWS_EXCEPTION(EFOpenError, db.PickSurname(slot));

@@ -12,6 +12,9 @@ using namespace std::string_literals;
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
+// The random source the database objects of these tests draw from.
+TRandom Source;
+
 const std::string Readings = "[Numerology]\r\n0=Zero\r\n1=One\r\n2=Two\r\n3=Three\r\n4=Four\r\n"
                              "5=Five\r\n6=Six\r\n7=Seven\r\n8=Eight\r\n9=Nine\r\n";
 // A is worth 1 + 3, J 1, S 1, B 2, K 2, T 2, X 4, the blank 4, Y 4; rows 5 to 8 are absent.
@@ -22,7 +25,7 @@ namespace {
 // The reading of text as one command reads it: the folder's table read afresh.
 std::string Reading(const TFixtureDir& dir, std::string_view text, IMessages& messages)
 {
-    return TNameDatabase(dir.Dir(), messages).GetNumerology(text);
+    return TNameDatabase(dir.Dir(), messages, Source).GetNumerology(text);
 }
 } // namespace
 
@@ -119,7 +122,7 @@ private slots:
                 QSKIP("no way to make an unreadable file here");
         }
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages);
+        const TNameDatabase db(dir.Dir(), messages, Source);
         QCOMPARE(db.GetNumerology("Jab"), "Unknown"s);
         QVERIFY(messages.Shown.empty());
         // Why is kept for those that must not pass it over in silence.

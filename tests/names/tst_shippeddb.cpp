@@ -21,6 +21,9 @@ using namespace std::string_literals;
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
+// The random source the database objects of these tests draw from.
+TRandom Source;
+
 const std::string Db = TESSARIN_SOURCE_DB "/";
 // The README beside the database folder lists the cultures with their counts; the data must match it.
 const std::string Readme = TESSARIN_SOURCE_DB "/../README.md";
@@ -300,7 +303,7 @@ private slots:
             QVERIFY2(reading != "Unknown" && !reading.empty(), qPrintable(QString("reading %1").arg(digit)));
         }
         TRecordingMessages messages;
-        QVERIFY(!TNameDatabase(Db, messages).GetNumerology("Tessarin").empty());
+        QVERIFY(!TNameDatabase(Db, messages, Source).GetNumerology("Tessarin").empty());
         QVERIFY(messages.Shown.empty());
     }
 };

@@ -49,6 +49,7 @@ class TestSession : public QObject
         if (!settings.empty())
             FRun->Write("tessarin.ini", settings);
         FSession = std::make_unique<TSession>(FShown);
+        Session().RandomSource().SetRandomizeSource([] { return 1234u; });
         Session().Start({FDb->Dir(), FRun->Path("tessarin.ini"), withPageFile ? PageFile() : ""});
         Session().BeginCommand();
     }
@@ -60,15 +61,10 @@ private slots:
         FRun = std::make_unique<TFixtureDir>();
         WriteOneLineDatabase(*FDb);
         FShown.Shown.clear();
-        SetRandomizeSource([] { return 1234u; });
         Start();
     }
 
-    void cleanup()
-    {
-        FSession.reset();
-        SetRandomizeSource({});
-    }
+    void cleanup() { FSession.reset(); }
 
     void goDrawsTheCurrentCharacter()
     {
@@ -87,6 +83,27 @@ private slots:
         QCOMPARE(ReadAll(PageFile()), PageBytes(sheet));
         QVERIFY(Session().HasPageFile());
         QVERIFY(FShown.Shown.empty());
+    }
+
+    // Each session draws from its own source: another session's draws between two of its own
+    // change nothing.
+    void sessionsNeverShareDraws()
+    {
+        TRecordingMessages otherShown;
+        TSession one(FShown), other(otherShown);
+        for (TSession* session : {&one, &other}) {
+            session->RandomSource().SetRandomizeSource([clock = 100u]() mutable { return clock += 977; });
+            session->Start({FDb->Dir(), FRun->Path("tessarin.ini"), ""});
+            session->BeginCommand();
+        }
+        std::vector<std::string> drawn, otherDrawn;
+        for (int k = 0; k < 3; ++k) {
+            drawn.push_back(RecordBytes(one.Go({TGender::Female, 2, true}).Character));
+            for (int twice = 0; twice < 2; ++twice)
+                otherDrawn.push_back(RecordBytes(other.Go({TGender::Female, 2, true}).Character));
+        }
+        QVERIFY(drawn[0] != drawn[1] && drawn[1] != drawn[2]);
+        QCOMPARE(drawn, std::vector<std::string>(otherDrawn.begin(), otherDrawn.begin() + 3));
     }
 
     void heightLimitsThatAdmitNoHeightAreAMessage()
