@@ -19,7 +19,6 @@
 
 #include "Button.h"
 #include "ByteText.h"
-#include "Files.h"
 #include "FileNames.h"
 #include "FormStorage.h"
 #include "HtmlView.h"
@@ -141,12 +140,6 @@ const TMenuDesign MenuItems[] = {
 void InsertWindowFontSubstitutions()
 {
     QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
-}
-
-// A file name as the core takes it: bytes in the 8-bit file-name encoding.
-std::string FileName(const QString& name)
-{
-    return CoreFileName(name);
 }
 
 std::string UnknownErrorMessage()
@@ -575,10 +568,8 @@ void TfrmTessarin::ExportPdf1Click()
         if (!FSession.History().Current() || !FModalUi->Execute(dlgPdf))
             return;
         const TCharacter& character = FSession.CurrentCharacter();
-        WriteFileAtomically(FileName(dlgPdf.FileName),
-                            SheetsPdf({BuildCharacterSheet(character, SheetOptions())}, TSheetLayout::OnePerPage,
-                                      DecodeBytes(character.FullName.View())),
-                            TDurability::Synced);
+        WriteSheetsPdf(CoreFileName(dlgPdf.FileName), {BuildCharacterSheet(character, SheetOptions())},
+                       TSheetLayout::OnePerPage, DecodeBytes(character.FullName.View()));
     });
 }
 
@@ -591,7 +582,7 @@ void TfrmTessarin::btnSaveAsClick()
 {
     RunCommand([this] {
         if (FSession.HasPageFile() && FModalUi->Execute(dlgSave))
-            FSession.SavePageAs(FileName(dlgSave.FileName));
+            FSession.SavePageAs(CoreFileName(dlgSave.FileName));
     });
 }
 
@@ -660,7 +651,7 @@ void TfrmTessarin::LoadChar1Click()
 {
     RunCommand([this] {
         if (FModalUi->Execute(dlgOpenChar))
-            LoadCharacter(FileName(dlgOpenChar.FileName));
+            LoadCharacter(CoreFileName(dlgOpenChar.FileName));
     });
 }
 
@@ -668,7 +659,7 @@ void TfrmTessarin::SaveChar1Click()
 {
     RunCommand([this] {
         if (FModalUi->Execute(dlgSaveChar))
-            FSession.SaveCharacter(FileName(dlgSaveChar.FileName));
+            FSession.SaveCharacter(CoreFileName(dlgSaveChar.FileName));
     });
 }
 
@@ -679,7 +670,7 @@ void TfrmTessarin::sysStorageRestorePlacement()
             return;
         FFirstRestore = false;
         if (!FStartupFile.isEmpty())
-            LoadCharacter(FileName(FStartupFile));
+            LoadCharacter(CoreFileName(FStartupFile));
     });
 }
 

@@ -22,7 +22,6 @@
 #include "CharacterFolder.h"
 #include "Errors.h"
 #include "FileNames.h"
-#include "Files.h"
 #include "Formats.h"
 #include "PdfSheets.h"
 #include "ProgramPaths.h"
@@ -329,11 +328,6 @@ TSheetOptions SheetOptions(const TArguments& args)
     return {args.Choice("numerology", {"off", "full", "all"}, 0), args.IsSet("physical")};
 }
 
-std::string FileName(const QString& name)
-{
-    return CoreFileName(name);
-}
-
 // Ends a batch whose output nobody reads any more, when nothing else needs its characters.
 struct EReaderGone
 {
@@ -382,7 +376,7 @@ public:
     {
         if (FSheets.empty())
             throw ETessarinError("No character to write to " + FPath + ".");
-        WriteFileAtomically(FPath, SheetsPdf(FSheets, FLayout, "Tessarin"), TDurability::Synced);
+        WriteSheetsPdf(FPath, FSheets, FLayout, "Tessarin");
     }
 
 private:
@@ -483,7 +477,7 @@ int Show(TSession& session, const TArguments& args, TStandardOutput& out, TStder
         session.BeginCommand();
         const int before = messages.Shown;
         const bool standardInput = file == "-";
-        const std::string name = standardInput ? "standard input" : FileName(file);
+        const std::string name = standardInput ? "standard input" : CoreFileName(file);
         const TLoadedCharacter loaded =
             standardInput ? session.ReadCharacter(ReadStandardInput()) : session.LoadCharacter(name);
         switch (loaded.Result) {
@@ -527,7 +521,7 @@ int Reroll(TSession& session, const TArguments& args, TStandardOutput& out)
     if (args.IsSet("cards"))
         throw EUsage("--cards is for --format pdf");
     const TFormat format = Format(args);
-    const std::string input = FileName(words[0]);
+    const std::string input = CoreFileName(words[0]);
     const TLoadedCharacter loaded = session.LoadCharacter(input);
     if (loaded.Result == TLoadResult::Missing)
         throw ETessarinError("No such character file: " + input);

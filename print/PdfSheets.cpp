@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "Errors.h"
+#include "Files.h"
 #include "PageDocument.h"
 
 namespace {
@@ -93,4 +94,10 @@ std::string SheetsPdf(const std::vector<TPage>& pages, TSheetLayout layout, cons
         PaintSheets(writer, pages, layout);
     }
     return bytes.toStdString();
+}
+
+void WriteSheetsPdf(const std::string& path, const std::vector<TPage>& pages, TSheetLayout layout,
+                    const QString& title)
+{
+    WriteFileAtomically(path, SheetsPdf(pages, layout, title), TDurability::Synced);
 }

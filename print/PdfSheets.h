@@ -21,3 +21,6 @@ void PaintSheets(QPagedPaintDevice& device, const std::vector<TPage>& pages, TSh
 
 // The pages as a PDF on A4 paper, fonts embedded.
 std::string SheetsPdf(const std::vector<TPage>& pages, TSheetLayout layout, const QString& title);
+// That PDF written to path, a file the user keeps; throws EFCreateError, leaving an earlier file intact.
+void WriteSheetsPdf(const std::string& path, const std::vector<TPage>& pages, TSheetLayout layout,
+                    const QString& title);
