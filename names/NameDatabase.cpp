@@ -34,6 +34,13 @@ std::string_view MeaningLabel(std::string_view meaning)
                           close == std::string_view::npos ? std::string_view::npos : close - open - 1);
 }
 
+// Whether a character of the gender bears the surname: one side of a "/" left empty is a name
+// the other gender alone bears; a field without "/" is everyone's, an empty one too.
+bool BorneBy(std::string_view field, TGender gender)
+{
+    return field.find('/') == std::string_view::npos || !SurnameForm(field, gender).empty();
+}
+
 // A line's culture: a surname's origin field, a first name's label before any ", from":
 // "Italian, from Welsh" is an Italian name.
 std::string_view LineCulture(std::string_view line, TNameDatabase::TListKind kind)
@@ -141,7 +148,7 @@ std::optional<TNameDatabase::TDrawLines> TNameDatabase::DrawLines(const std::str
     if (added)
         for (const std::string_view line : lines->Lines())
             if ((!byOrigin || PassesFilters(line, kind, FOriginFilter, FCultureFilter)) &&
-                (!byGender || !SurnameForm(TLineFields(line)[0], gender).empty()))
+                (!byGender || BorneBy(TLineFields(line)[0], gender)))
                 found->second.push_back(line);
     return TDrawLines{lines, &found->second};
 }

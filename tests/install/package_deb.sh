@@ -10,6 +10,11 @@ build=$(cd "$1" && pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A package is made from a build for use: a sanitizer build lacks the hardening flags by design.
+if grep -q '^TESSARIN_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+    echo "a sanitizer build is not packaged" >&2
+    exit 77
+fi
 if [ "$(id -u)" -ne 0 ]; then
     echo "dpkg installs into a root of its own only as root" >&2
     exit 77

@@ -491,6 +491,17 @@ private slots:
         QVERIFY(messages.Shown.empty());
     }
 
+    // A line with an empty name is no form of anyone's: every gender draws it as before.
+    void emptySurnameIsEveryonesAsBefore()
+    {
+        const TFixtureDir dir;
+        dir.Write("LastNames.dat", "|English|nothing\n");
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages, Source);
+        for (TGender gender : {TGender::Male, TGender::Female, TGender::None})
+            QCOMPARE(db.SurnameLineCount(gender), std::optional<size_t>(1));
+    }
+
     // A file without forms draws for a gender exactly as it always drew.
     void surnameWithoutFormsDrawsAsBefore()
     {
