@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -48,12 +49,28 @@ private:
 };
 } // namespace
 
-QStringList QtNameFilters(const QString& filter)
+// A save dialog adds the extension of the filter's first pattern to a name typed with another one
+// (Windows' own dialog does, as Wine's shows), so "*.htm?" first would end "sheet.html" in
+// ".htm?", which no Windows file name may hold. "*.*" adds nothing and stays first.
+QStringList QtNameFilters(const QString& filter, const QString& defaultExt)
 {
+    const auto hasWildExtension = [](const QString& pattern) {
+        const QString extension = pattern.section(u'.', -1);
+        return pattern.contains(u'.') && extension != u"*" &&
+               (extension.contains(u'?') || extension.contains(u'*'));
+    };
+    const auto matches = [](const QString& pattern, const QString& name) {
+        return QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch();
+    };
     const QStringList parts = filter.split(u'|');
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(u';', u' '));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        if (!defaultExt.isEmpty() && !patterns.isEmpty() && hasWildExtension(patterns.constFirst()) &&
+            matches(patterns.constFirst(), "name." + defaultExt))
+            patterns.prepend("*." + defaultExt);
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' '));
+    }
     return filters;
 }
 
@@ -106,7 +123,7 @@ bool TWidgetModalUi::Execute(TFileDialog& settings)
                                                               : QFileDialog::AcceptOpen);
     // The open dialog also takes a name that does not exist: the loader handles it.
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(QtNameFilters(settings.Filter));
+    dialog.setNameFilters(QtNameFilters(settings.Filter, settings.DefaultExt));
     dialog.setDefaultSuffix(settings.DefaultExt);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.OverwritePrompt);
     if (!settings.FileName.isEmpty())

@@ -30,8 +30,9 @@ struct TFileDialog
     QString FileName;
 };
 
-// "HTML Files|*.htm?" as Qt writes it: "HTML Files (*.htm?)".
-QStringList QtNameFilters(const QString& filter);
+// "HTML Files|*.htm?" as Qt writes it: "HTML Files (*.htm?)". With a default extension the
+// patterns match, a pattern of it leads them: "HTML Files (*.html *.htm?)".
+QStringList QtNameFilters(const QString& filter, const QString& defaultExt = {});
 
 // Every modal box and dialog of the window goes through here, so that tests can answer them.
 class TModalUi

@@ -200,7 +200,7 @@ win_pack() {
 }
 
 win_wine_packages() {
-    win_apt_install wine wine64 fonts-wine xvfb xauth xdotool
+    win_apt_install wine wine64 fonts-wine xvfb xauth xdotool xclip unzip
 }
 
 # Every test program under Wine, in a display of its own for the window's tests.

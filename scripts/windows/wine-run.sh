@@ -17,6 +17,13 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
 export QT_PLUGIN_PATH="$(windows_path "$qt/plugins")"
+# Qt's offscreen platform on Windows reads the fonts of one folder: the system's, as on Linux.
+fonts="$WINEPREFIX-fonts"
+export QT_QPA_FONTDIR="$(windows_path "$fonts")"
+# Wine keeps the Unix QT_ variables from Windows programs and hands on WINEQT_X as QT_X.
+for name in $(compgen -e | grep '^QT_' || true); do
+    export "WINE$name=${!name}"
+done
 
 # Tests start in parallel: the first makes the prefix, the others wait for it. Its temporary
 # folder, where every test makes its files, is named with letters outside any ANSI code page, as a
@@ -26,6 +33,8 @@ if [ ! -f "$WINEPREFIX/.tessarin-ready" ]; then
     (
         flock 9
         if [ ! -f "$WINEPREFIX/.tessarin-ready" ]; then
+            rm -rf "$fonts" && mkdir -p "$fonts"
+            find /usr/share/fonts -name '*.ttf' -exec ln -sf {} "$fonts/" \;
             temp="$build/Temp Jürgen Łukasz Χ"
             mkdir -p "$temp"
             wineboot --init >/dev/null 2>&1

@@ -133,7 +133,7 @@ private slots:
             save ? TFileDialog::dkSave : TFileDialog::dkOpen, "Title", filter, extension, save, {}};
         WhenOpen<QFileDialog>(this, [&](QFileDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), "Title");
-            QCOMPARE(dialog->nameFilters(), QtNameFilters(filter));
+            QCOMPARE(dialog->nameFilters(), QtNameFilters(filter, extension));
             QCOMPARE(dialog->defaultSuffix(), extension);
             QCOMPARE(dialog->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
             QCOMPARE(dialog->testOption(QFileDialog::DontConfirmOverwrite), !save);
@@ -175,16 +175,26 @@ private slots:
     void nameFilters_data()
     {
         QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("defaultExt");
         QTest::addColumn<QStringList>("qt");
-        QTest::newRow("one") << "HTML Files|*.htm?" << QStringList{"HTML Files (*.htm?)"};
+        QTest::newRow("one") << "HTML Files|*.htm?" << "" << QStringList{"HTML Files (*.htm?)"};
         QTest::newRow("two, several patterns")
-            << "Pages|*.htm;*.html|All|*.*" << QStringList{"Pages (*.htm *.html)", "All (*.*)"};
+            << "Pages|*.htm;*.html|All|*.*" << "" << QStringList{"Pages (*.htm *.html)", "All (*.*)"};
+        // A save dialog adds the first pattern's extension: never one with a wildcard.
+        QTest::newRow("the default extension leads a wildcard")
+            << "HTML Files|*.htm?" << "html" << QStringList{"HTML Files (*.html *.htm?)"};
+        QTest::newRow("a plain first pattern stays first")
+            << "Character File|*.tschar" << "tschar" << QStringList{"Character File (*.tschar)"};
+        QTest::newRow("only where the wildcard matches it, never before *.*")
+            << "Pages|*.htm?|Text|*.tx?|All|*.*" << "html"
+            << QStringList{"Pages (*.html *.htm?)", "Text (*.tx?)", "All (*.*)"};
     }
     void nameFilters()
     {
         QFETCH(QString, filter);
+        QFETCH(QString, defaultExt);
         QFETCH(QStringList, qt);
-        QCOMPARE(QtNameFilters(filter), qt);
+        QCOMPARE(QtNameFilters(filter, defaultExt), qt);
     }
 
     void queuedAnswersAreCheckedOff()
