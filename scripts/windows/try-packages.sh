@@ -39,7 +39,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko, and no menu entries on the Linux desktop for the Start menu entry.
+export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset QT_QPA_PLATFORM
 
 fail() {

@@ -12,8 +12,8 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 export WINEPREFIX="${TESSARIN_WINEPREFIX:-$build/wineprefix}"
 export WINEDEBUG=-all
-# No offers to install Mono or Gecko: nothing here needs them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No offers to install Mono or Gecko, which nothing here needs, and no menu entries on the Linux desktop.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
 export QT_PLUGIN_PATH="$(windows_path "$qt/plugins")"
@@ -34,7 +34,7 @@ if [ ! -f "$WINEPREFIX/.tessarin-ready" ]; then
         flock 9
         if [ ! -f "$WINEPREFIX/.tessarin-ready" ]; then
             rm -rf "$fonts" && mkdir -p "$fonts"
-            find /usr/share/fonts -name '*.ttf' -exec ln -sf {} "$fonts/" \;
+            find /usr/share/fonts \( -name '*.ttf' -o -name '*.otf' \) -exec ln -sf {} "$fonts/" \;
             temp="$build/Temp Jürgen Łukasz Χ"
             mkdir -p "$temp"
             wineboot --init >/dev/null 2>&1

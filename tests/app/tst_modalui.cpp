@@ -156,6 +156,9 @@ private slots:
     // Not in the file every Qt program shares, and the window's own store stays where it was.
     void fileDialogRemembersBesideTheProgramsSettings()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows keeps settings in the registry, where Qt's dialogs share one key");
+#endif
         const QString store = TSettingsSandbox::Open()->fileName();
         const QString settingsFolder = QFileInfo(store).path();
         const QString sharedFolder = QFileInfo(settingsFolder).path();

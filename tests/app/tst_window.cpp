@@ -902,6 +902,9 @@ private slots:
 
     void aFailedSaveIsShownAndTheWindowCloses()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the registry cannot be made to refuse the settings from here");
+#endif
         TfrmTessarin& w = *F.Window;
         QVERIFY(ShowActive(w));
         // A folder where the settings file goes cannot be written as one.
@@ -918,6 +921,9 @@ private slots:
 
     void aFailedRestoreIsShownAndTheWindowAppears()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the registry cannot be made to refuse the settings from here");
+#endif
         const QString store = TSettingsSandbox::Open()->fileName();
         QFile::remove(store);
         QVERIFY(QDir().mkpath(store));

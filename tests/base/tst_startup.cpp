@@ -23,23 +23,23 @@ private slots:
         QTest::addColumn<std::string>("settings");
         QTest::addColumn<std::string>("page");
         QTest::newRow("folder") << "/opt/tools/tessarin"s
-                                << "/opt/tools/DB/"s
+                                << "/opt/tools/DB"s
                                 << "/opt/tools/tessarin.ini"s
                                 << "/opt/tools/tessarin.html"s;
         QTest::newRow("root") << "/tessarin"s
-                              << "/DB/"s
+                              << "/DB"s
                               << "/tessarin.ini"s
                               << "/tessarin.html"s;
         QTest::newRow("extension replaced") << "C:\\Tools\\app.exe"s
-                                            << "C:\\Tools\\DB/"s
+                                            << "C:\\Tools\\DB"s
                                             << "C:\\Tools\\app.ini"s
                                             << "C:\\Tools\\app.html"s;
         QTest::newRow("drive root") << "C:\\app.exe"s
-                                    << "C:\\DB/"s
+                                    << "C:\\DB"s
                                     << "C:\\app.ini"s
                                     << "C:\\app.html"s;
         QTest::newRow("dot in folder only") << "/a.b/tessarin"s
-                                            << "/a.b/DB/"s
+                                            << "/a.b/DB"s
                                             << "/a.b/tessarin.ini"s
                                             << "/a.b/tessarin.html"s;
     }
@@ -49,7 +49,7 @@ private slots:
         QFETCH(std::string, dataDir);
         QFETCH(std::string, settings);
         QFETCH(std::string, page);
-        QCOMPARE(DataDirFor(program), dataDir); // "DB" and the separator of this platform
+        QCOMPARE(DataDirFor(program), dataDir + FolderSeparator); // "DB" and this platform's separator
         QCOMPARE(SettingsFileFor(program), settings);
         QCOMPARE(PageFileFor(program), page);
     }
@@ -61,7 +61,7 @@ private slots:
         // A folder in the cache, then the page file's usual name.
         QVERIFY(installed.starts_with(cache));
         const std::string rest = installed.substr(cache.size());
-        QCOMPARE(std::count(rest.begin(), rest.end(), '/'), 1);
+        QCOMPARE(std::count(rest.begin(), rest.end(), FolderSeparator), 1);
         QCOMPARE(ExtractFileName(installed), "tessarin.html"s);
         QCOMPARE(CachedPageFileFor("/usr/lib/tessarin/tessarin", "/home/ann/.cache/Korvessa/Tessarin"),
                  installed);

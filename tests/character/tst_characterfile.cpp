@@ -82,15 +82,6 @@ std::string WithFileByte(std::string file, size_t recordOffset, unsigned char va
     return file;
 }
 
-bool RunningAsRoot()
-{
-#ifdef Q_OS_LINUX
-    return ::geteuid() == 0;
-#else
-    return false;
-#endif
-}
-
 #ifdef Q_OS_LINUX
 // A tmpfs of 64 KiB, unmounted again on every path out of the test.
 class TTinyDisk
@@ -243,10 +234,11 @@ private slots:
         if (folder) {
             QVERIFY(QDir().mkdir(QtFileName(path)));
         } else {
-            if (RunningAsRoot())
-                QSKIP("permissions do not stop root from reading");
             dir.Write("locked.tschar", FileOf(SampleCharacter()));
-            QVERIFY(QFile::setPermissions(QtFileName(path), {}));
+            // Root reads anyway, and Windows' permissions are access lists, not these bits.
+            QFile::setPermissions(QtFileName(path), {});
+            if (QFile probe(QtFileName(path)); probe.open(QIODevice::ReadOnly))
+                QSKIP("no way to make an unreadable file here");
         }
         TCharacter record = Untouched();
         TRecordingMessages messages;

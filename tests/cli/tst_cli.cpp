@@ -62,8 +62,13 @@ class TestCli : public QObject
         process.closeWriteChannel();
         if (!process.waitForFinished(60000))
             qFatal("tessarin-cli did not finish");
+        QByteArray messages = process.readAllStandardError();
+#ifdef Q_OS_WIN
+        // Messages are text for a console, with Windows' line ends; the output stays bytes.
+        messages.replace("\r\n", "\n");
+#endif
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput(), process.readAllStandardError()};
+                process.readAllStandardOutput(), messages};
     }
 
     // A shell command line in which $CLI is the program run on the test's database.

@@ -5,6 +5,13 @@
 #include <string_view>
 #include <vector>
 
+// What the program ends a folder's name with when it makes one up (DataDir).
+#ifdef _WIN32
+inline constexpr char FolderSeparator = '\\';
+#else
+inline constexpr char FolderSeparator = '/';
+#endif
+
 // A throw-away folder for database files and settings written by one test.
 class TFixtureDir
 {

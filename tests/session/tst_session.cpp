@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(setup.PageFile, PageFile());
         QVERIFY(!setup.PageFolderIsOwn);
         QCOMPARE(setup.SettingsFile, FRun->Path("tessarin.ini"));
-        QCOMPARE(setup.DataDir, FRun->Path("DB/"));
+        QCOMPARE(setup.DataDir, FRun->Path("DB") + FolderSeparator);
     }
 
     void aReadOnlyProgramFolderPutsThePageFileInTheCache()
@@ -230,7 +230,7 @@ private slots:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(setup.PageFile, CachedPageFileFor(program.Path("tessarin"), cache));
         QVERIFY(setup.PageFolderIsOwn);
-        QCOMPARE(setup.DataDir, program.Path("DB/"));
+        QCOMPARE(setup.DataDir, program.Path("DB") + FolderSeparator);
     }
 
     // The page file of a program in a read-only folder: its folder in the cache is made for it and
@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(setup.PageFile, ""s);
         // A folder given without its separator gets one; a settings file is taken as given.
         const TSessionSetup given = SetupForCommandLine(cli, FDb->Path("other"), FDb->Path("my.ini"));
-        QCOMPARE(given.DataDir, FDb->Path("other/"));
+        QCOMPARE(given.DataDir, FDb->Path("other") + FolderSeparator);
         QCOMPARE(given.SettingsFile, FDb->Path("my.ini"));
     }
 };
