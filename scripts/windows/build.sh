@@ -7,7 +7,8 @@
 #
 #   scripts/windows/build.sh            all three steps; the packages land in build-win/package/
 #   scripts/windows/build.sh --qt-only  only step 1
-#   scripts/windows/build.sh --test     all three, then every test program under Wine
+#   scripts/windows/build.sh --test     all three, then every test program under Wine, and the zip
+#                                       and the installer tried as a user would (try-packages.sh)
 #
 # TESSARIN_WIN_CACHE (default ~/.cache/tessarin-win) holds Qt; TESSARIN_WIN_BUILD (default
 # build-win) the cross build.
@@ -32,5 +33,8 @@ win_build_qt
 [ "$mode" = qt ] && exit 0
 win_build_tessarin
 win_pack
-[ "$mode" = test ] && win_run_tests
+if [ "$mode" = test ]; then
+    win_run_tests
+    "$here/try-packages.sh" "$win_build/package"
+fi
 exit 0

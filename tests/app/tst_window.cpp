@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include "Button.h"
@@ -524,7 +525,12 @@ private slots:
             target = view->viewport();
         RightClick(target, at);
         QTRY_VERIFY(w.PopupMenu1->isVisible());
-        QVERIFY((w.PopupMenu1->pos() - target->mapToGlobal(at)).manhattanLength() <= 2);
+        // At the pointer, moved only as far as a screen too small for the menu there makes it.
+        const QPoint click = target->mapToGlobal(at);
+        const QRect screen = target->screen()->availableGeometry();
+        const QPoint expected(std::min(click.x(), screen.right() + 1 - w.PopupMenu1->width()),
+                              std::min(click.y(), screen.bottom() + 1 - w.PopupMenu1->height()));
+        QVERIFY((w.PopupMenu1->pos() - expected).manhattanLength() <= 2);
         w.PopupMenu1->close();
     }
 

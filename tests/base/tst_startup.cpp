@@ -63,8 +63,9 @@ private slots:
         const std::string rest = installed.substr(cache.size());
         QCOMPARE(std::count(rest.begin(), rest.end(), FolderSeparator), 1);
         QCOMPARE(ExtractFileName(installed), "tessarin.html"s);
+        // A cache folder named without its separator gets this platform's.
         QCOMPARE(CachedPageFileFor("/usr/lib/tessarin/tessarin", "/home/ann/.cache/Korvessa/Tessarin"),
-                 installed);
+                 "/home/ann/.cache/Korvessa/Tessarin"s + FolderSeparator + rest);
         // Two programs of one folder share the folder under their own names; two installs of one
         // name never share a page file.
         const std::string renamed = CachedPageFileFor("/usr/lib/tessarin/tessarin2", cache);
