@@ -14,6 +14,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
 source "$here/common.sh"
 
+[ -n "${TESSARIN_TRY_UNPRIVILEGED:-}" ] || win_wine_packages
+
 # Root writes wherever it likes, so a folder it may not write would prove nothing: the tryout runs
 # without the capabilities that let root ignore a folder's permissions.
 if [ "$(id -u)" -eq 0 ] && [ -z "${TESSARIN_TRY_UNPRIVILEGED:-}" ]; then
