@@ -54,21 +54,17 @@ private:
 // ".htm?", which no Windows file name may hold. "*.*" adds nothing and stays first.
 QStringList QtNameFilters(const QString& filter, const QString& defaultExt)
 {
-    const auto hasWildExtension = [](const QString& pattern) {
-        const QString extension = pattern.section(u'.', -1);
-        return pattern.contains(u'.') && extension != u"*" &&
-               (extension.contains(u'?') || extension.contains(u'*'));
-    };
-    const auto matches = [](const QString& pattern, const QString& name) {
-        return QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch();
-    };
+    const QString lead = "*." + defaultExt;
     const QStringList parts = filter.split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
-        if (!defaultExt.isEmpty() && !patterns.isEmpty() && hasWildExtension(patterns.constFirst()) &&
-            matches(patterns.constFirst(), "name." + defaultExt))
-            patterns.prepend("*." + defaultExt);
+        if (!defaultExt.isEmpty() && !patterns.isEmpty() && patterns.constFirst() != lead &&
+            !patterns.constFirst().endsWith(u".*") &&
+            QRegularExpression(QRegularExpression::wildcardToRegularExpression(patterns.constFirst()))
+                .match("name." + defaultExt)
+                .hasMatch())
+            patterns.prepend(lead);
         filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' '));
     }
     return filters;

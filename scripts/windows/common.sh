@@ -19,6 +19,9 @@ win_qt_features=(
     -no-icu
 )
 
+# A Linux path as Wine's Windows programs see it: on drive Z:, with backslashes.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
 win_say() { printf '== %s\n' "$*"; }
 win_die() {
     printf 'scripts/windows: %s\n' "$*" >&2

@@ -43,13 +43,11 @@ trap cleanup EXIT
 
 # No Mono or Gecko, and no menu entries on the Linux desktop for the Start menu entry.
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset QT_QPA_PLATFORM
 
 fail() {
     shot "failed"
     win_die "FAIL: $*"
 }
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 shot() {
     [ -n "$shots" ] || return 0
     mkdir -p "$shots"

@@ -4,11 +4,12 @@
 # The build's own Wine prefix (made on first use), no Wine debug output, and the Qt and MinGW
 # DLLs on the program's PATH.
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+repo="$(cd "$here/../.." && pwd)"
+source "$here/common.sh"
 qt="$1"
 build="$2"
 shift 2
-
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 export WINEPREFIX="${TESSARIN_WINEPREFIX:-$build/wineprefix}"
 export WINEDEBUG=-all
