@@ -202,8 +202,10 @@ win_pack() {
         "$package/Tessarin-$version-setup.exe ($(du -h "$package/Tessarin-$version-setup.exe" | cut -f1))"
 }
 
+# Wine draws Windows' faces it lacks with the system's: Liberation for MS Sans Serif and Times New
+# Roman (DejaVu alone is wider and cuts the window's labels), URW's Z003 for the handwriting.
 win_wine_packages() {
-    win_apt_install wine wine64 fonts-wine xvfb xauth xdotool xclip unzip
+    win_apt_install wine wine64 fonts-wine fonts-liberation2 fonts-urw-base35 xvfb xauth xdotool xclip unzip
 }
 
 # Every test program under Wine, in a display of its own for the window's tests.
