@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
-#include <QTextDocument>
 #include <QRadioButton>
+#include <QTextDocument>
 
 #include <exception>
 #include <iterator>
@@ -297,6 +297,9 @@ void TfrmTessarin::UpdateHistoryActions()
     History1->setEnabled(history.Count() > 0);
     Keep1->setEnabled(history.Current() != nullptr);
     Keep1->setChecked(history.Current() && history.Current()->Kept);
+    // A re-roll draws from the character shown; before the first one there is none.
+    for (QAction* reroll : Reroll1->actions())
+        reroll->setEnabled(history.Current() != nullptr);
 }
 
 void TfrmTessarin::SetTabOrder()
@@ -334,7 +337,8 @@ void TfrmTessarin::CreateStorage()
     sysStorage->AddStoredProp(
         {"seForenames_Value", [this] { return QString::number(seForenames->Value()); },
          [this](const QString& text) { seForenames->SetValue(TFormStorage::IntegerOrZero(text)); }});
-    sysStorage->AddStoredProp({"Culture", [this] { return FCulture; }, [this](const QString& text) { FCulture = text; }});
+    sysStorage->AddStoredProp(
+        {"Culture", [this] { return FCulture; }, [this](const QString& text) { FCulture = text; }});
     connect(sysStorage, &TFormStorage::RestorePlacement, this, &TfrmTessarin::sysStorageRestorePlacement);
 }
 
@@ -464,7 +468,8 @@ void TfrmTessarin::ShowGoResult(const TGoResult& result, const TSheetOptions& sh
 
 TGoOptions TfrmTessarin::GoOptions() const
 {
-    return {GenderOf(rdoGender->ItemIndex()), seForenames->Value(), chkPhy->isChecked(), FCulture.toStdString()};
+    return {GenderOf(rdoGender->ItemIndex()), seForenames->Value(), chkPhy->isChecked(),
+            FCulture.toStdString()};
 }
 
 void TfrmTessarin::Back1Click()
@@ -499,7 +504,9 @@ void TfrmTessarin::History1Click()
                          .arg(DecodeBytes(entry.Record.FullName.View()))
                          .arg(entry.Kept ? QStringLiteral(" (kept)") : QString());
         }
-        const std::optional<int> chosen = FModalUi->ChooseItem("History", items, int(history.CurrentIndex()));
+        // With none current, the newest is chosen at first, where Back would go.
+        const size_t current = history.Current() ? history.CurrentIndex() : history.Count() - 1;
+        const std::optional<int> chosen = FModalUi->ChooseItem("History", items, int(current));
         if (chosen)
             if (const std::optional<TCharacter> character = FSession.OpenFromHistory(size_t(*chosen)))
                 ShowCharacter(*character, SheetOptions());
@@ -519,9 +526,6 @@ void TfrmTessarin::Keep1Click()
 void TfrmTessarin::Reroll(TCharacterPart part)
 {
     RunCommand([this, part] {
-        // Nothing to draw again before a first character.
-        if (!FSession.History().Current())
-            return;
         const TSheetOptions sheet = SheetOptions();
         ShowGoResult(FSession.Reroll(part, GoOptions()), sheet);
     });

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,22 +26,25 @@ public:
     // folder ends with a separator; an empty folder keeps the history in memory only.
     explicit THistory(std::string folder);
 
-    // Reads the folder (a missing one is an empty history) and goes to its newest character. A
-    // file that cannot be read as a character is renamed "... .damaged" and said in the messages
-    // returned; the rest are read. Throws only when the folder cannot be listed.
+    // Reads the folder (a missing one is an empty history); nothing is current until a character
+    // is shown. The oldest files not kept beyond the limit are deleted unread. A file that cannot
+    // be read as a character is renamed "... .damaged" and said in the messages returned; the
+    // rest are read. Throws only when the folder cannot be listed.
     std::vector<std::string> Load();
 
-    // Adds a copy of record at the end and goes to it; written at once. When its file cannot be
-    // written the character stays in the history of this run, and the reason is returned.
+    // Adds a copy of record at the end and goes to it; written at once, under a number that no
+    // name in the folder has. The first write that fails (here or in SetKept) returns the reason,
+    // and the history is kept in memory only from then on, without a word more.
     std::optional<std::string> Add(const TCharacter& record);
 
     size_t Count() const { return FEntries.size(); }
     const TEntry& Entry(size_t index) const { return FEntries[index]; }
-    // Count() when the history is empty.
+    // Count() when nothing is current.
     size_t CurrentIndex() const { return FCurrent; }
     const TEntry* Current() const { return FCurrent < FEntries.size() ? &FEntries[FCurrent] : nullptr; }
 
-    bool CanGoBack() const { return FCurrent > 0 && FCurrent < FEntries.size(); }
+    // With nothing current, Back goes to the newest character.
+    bool CanGoBack() const { return FCurrent > 0; }
     bool CanGoForward() const { return FCurrent + 1 < FEntries.size(); }
     // Go to the character before or after the current one; null, and nothing moves, at an end.
     const TEntry* Back();
@@ -48,13 +52,19 @@ public:
     // Go to the character at index; null when there is none.
     const TEntry* Open(size_t index);
 
-    // Keeps the current character, which the limit then never removes, or lets it go again.
-    void SetKept(bool kept);
+    // Keeps the current character, which the limit then never removes, or lets it go again; the
+    // limit never removes the current one either. A write that fails is returned as Add says.
+    std::optional<std::string> SetKept(bool kept);
 
+    // Where the history is saved; empty when it is kept in memory only.
     const std::string& Folder() const { return FFolder; }
 
 private:
-    std::string FileName(const TEntry& entry) const;
+    std::string FileName(uint64_t serial, bool kept) const;
+    std::string FileName(const TEntry& entry) const { return FileName(entry.Serial, entry.Kept); }
+    // A name of this number, kept or not, damaged or not, is in the folder: a file, a folder, a link.
+    bool NumberTaken(uint64_t serial) const;
+    std::string StopSaving(const std::exception& reason);
     void Trim();
 
     std::string FFolder;

@@ -9,7 +9,8 @@ namespace {
 constexpr char WindowProgramName[] = "tessarin";
 } // namespace
 
-TSessionSetup SetupForProgram(const std::string& programPath, const std::string& cacheDir, const std::string& dataDir)
+TSessionSetup SetupForProgram(const std::string& programPath, const std::string& cacheDir,
+                              const std::string& dataDir)
 {
     TSessionSetup setup{DataDirFor(programPath), SettingsFileFor(programPath), PageFileFor(programPath)};
     if (!dataDir.empty())
@@ -94,6 +95,9 @@ TGoResult TSession::Go(const TGoOptions& options)
 
 TGoResult TSession::Reroll(TCharacterPart part, const TGoOptions& options)
 {
+    // With nothing shown since the start the record is empty: there is nothing to draw a part of.
+    if (!FHistory.Current())
+        return {"There is no current character to re-roll.", FCurrentCharacter};
     const TGenerateOptions generate{options.Gender, options.ForenameCount, options.Physical, SettingsName()};
     TNameDatabase& db = Database();
     db.SetCultureFilter(options.Culture);
@@ -134,7 +138,8 @@ std::optional<TCharacter> TSession::OpenFromHistory(size_t index)
 
 void TSession::SetKept(bool kept)
 {
-    FHistory.SetKept(kept);
+    if (const std::optional<std::string> problem = FHistory.SetKept(kept))
+        FMessages.ShowMessage(*problem);
 }
 
 std::vector<TNameDatabase::TCultureCount> TSession::Cultures()

@@ -36,8 +36,7 @@ struct TSessionSetup
 // goes to the user's cache folder (cacheDir, by default the platform's), in a folder of its own for
 // each program folder. The history is kept in the user's data folder (dataDir, by default the
 // platform's).
-TSessionSetup SetupForProgram(const std::string& programPath,
-                              const std::string& cacheDir = UserCacheFolder(),
+TSessionSetup SetupForProgram(const std::string& programPath, const std::string& cacheDir = UserCacheFolder(),
                               const std::string& dataDir = UserDataFolder());
 
 // The command-line program at programPath: the window program's database and settings file
@@ -116,16 +115,19 @@ public:
     // Draws a new character into the current character, which joins the history.
     TGoResult Go(const TGoOptions& options);
     // Draws one part of the current character again, for its own gender, with the options' count
-    // and culture; the new character joins the history. A message changes nothing.
+    // and culture; the new character joins the history. A message changes nothing; so it is when
+    // there is no current character (none shown since the start).
     TGoResult Reroll(TCharacterPart part, const TGoOptions& options);
 
-    // The characters shown, this run's and those kept from earlier runs. Back, Forward and Open
-    // make one of them the current character again, and give it; nothing at an end.
+    // The characters shown, this run's and those kept from earlier runs; none is current after the
+    // start until one is shown. Back, Forward and Open make one of them the current character
+    // again, and give it; nothing at an end. Back with none current gives the newest.
     const THistory& History() const { return FHistory; }
     std::optional<TCharacter> Back();
     std::optional<TCharacter> Forward();
     std::optional<TCharacter> OpenFromHistory(size_t index);
-    // Keeps the current entry of the history from the limit, or lets it go again.
+    // Keeps the current entry of the history from the limit, or lets it go again. A history that
+    // cannot be saved says so once, through the messages.
     void SetKept(bool kept);
 
     // The cultures of the name files, with their entries in each.

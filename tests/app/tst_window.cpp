@@ -279,18 +279,37 @@ private slots:
     void menu()
     {
         const TfrmTessarin& w = *F.Window;
-        QCOMPARE(ActionNames(w.PopupMenu1),
-                 (QStringList{"Copy1", "N4", "Browse1", "N2", "Numerology1", "N5", "FemaleFirstNameLookup1",
-                              "FirstNameLookup1", "N3", "LoadChar1", "SaveChar1", "N6", "Back1", "Forward1",
-                              "History1", "Keep1", "Reroll1", "Culture1", "N7", "Print1", "ExportPdf1"}));
+        QCOMPARE(ActionNames(w.PopupMenu1), (QStringList{"Copy1",
+                                                         "N4",
+                                                         "Browse1",
+                                                         "N2",
+                                                         "Numerology1",
+                                                         "N5",
+                                                         "FemaleFirstNameLookup1",
+                                                         "FirstNameLookup1",
+                                                         "N3",
+                                                         "LoadChar1",
+                                                         "SaveChar1",
+                                                         "N6",
+                                                         "Back1",
+                                                         "Forward1",
+                                                         "History1",
+                                                         "Keep1",
+                                                         "Reroll1",
+                                                         "Culture1",
+                                                         "N7",
+                                                         "Print1",
+                                                         "ExportPdf1"}));
         QCOMPARE(ActionNames(w.Browse1), (QStringList{"Male1", "Female1", "N1", "Surnames1"}));
         QCOMPARE(w.Browse1->menuAction()->text(), "&Browse");
-        QCOMPARE(ActionNames(w.Reroll1), (QStringList{"RerollFirstNames1", "RerollSurname1", "RerollPhysical1",
-                                                      "RerollSkills1", "RerollScores1"}));
+        QCOMPARE(ActionNames(w.Reroll1), (QStringList{"RerollFirstNames1", "RerollSurname1",
+                                                      "RerollPhysical1", "RerollSkills1", "RerollScores1"}));
         QCOMPARE(w.Reroll1->menuAction()->text(), "&Re-roll");
         QCOMPARE(w.Culture1->menuAction()->text(), "C&ulture");
-        // With no character yet there is no history to walk or keep.
-        const QList<QAction*> history{w.Back1, w.Forward1, w.History1, w.Keep1};
+        // With no character yet there is no history to walk or keep, and nothing to re-roll.
+        const QList<QAction*> history{w.Back1,           w.Forward1,          w.History1,
+                                      w.Keep1,           w.RerollFirstNames1, w.RerollSurname1,
+                                      w.RerollPhysical1, w.RerollSkills1,     w.RerollScores1};
         for (const QMenu* menu : {w.PopupMenu1, w.Browse1, w.Reroll1})
             for (const QAction* a : menu->actions())
                 QVERIFY(a->isEnabled() != history.contains(a) && a->isVisible() && !a->isChecked());

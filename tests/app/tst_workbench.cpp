@@ -18,8 +18,8 @@
 #include "ProgramPaths.h"
 #include "QueuedModalUi.h"
 #include "RadioGroup.h"
-#include "RecordingMessages.h"
 #include "Random.h"
+#include "RecordingMessages.h"
 #include "SettingsSandbox.h"
 #include "SpinEdit.h"
 #include "uTessarin.h"
@@ -54,12 +54,13 @@ class TestWorkbench : public QObject
 
     TfrmTessarin& Window() { return *FWindow; }
 
-    void MakeWindow()
+    void MakeWindow(const QString& startupFile = {})
     {
         auto ui = std::make_unique<TQueuedModalUi>();
         FUi = ui.get();
         FWindow = std::make_unique<TfrmTessarin>(std::move(ui));
         FWindow->Session().SetDataDir(TESSARIN_SOURCE_DB "/");
+        FWindow->SetStartupFile(startupFile);
         // Each surname pick reseeds from the clock: a clock that moves on gives other characters.
         TRandom& random = FWindow->Session().RandomSource();
         random.SetRandomizeSource([this] { return ++FClock; });
@@ -182,9 +183,9 @@ private slots:
         FUi->AnswerChoice(0);
         QTest::keyClick(&Window(), Qt::Key_H, Qt::ControlModifier);
         QVERIFY(!FUi->Asked.empty());
-        QCOMPARE(FUi->Asked.back().Items,
-                 (QStringList{"1. " + QString::fromStdString(names[0]), "2. " + QString::fromStdString(names[1]) + " (kept)",
-                              "3. " + QString::fromStdString(names[2])}));
+        QCOMPARE(FUi->Asked.back().Items, (QStringList{"1. " + QString::fromStdString(names[0]),
+                                                       "2. " + QString::fromStdString(names[1]) + " (kept)",
+                                                       "3. " + QString::fromStdString(names[2])}));
         QCOMPARE(FUi->Asked.back().Current, 2);
         QCOMPARE(Current(), names[0]);
         QVERIFY(ShowsCurrent());
@@ -192,6 +193,95 @@ private slots:
         FUi->AnswerCancel();
         Window().History1->trigger();
         QCOMPARE(Current(), names[0]);
+    }
+
+    // After a start the character on screen is the current one: with none shown, Keep and the
+    // re-rolls are off (and a re-roll reached all the same draws nothing), and Back shows the newest.
+    void currentAfterAStart_data()
+    {
+        QTest::addColumn<QString>("startupFile");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("no file named") << QString() << false;
+        QTest::newRow("a missing file named") << "missing.tschar" << false;
+        QTest::newRow("a character file named") << "third.tschar" << true;
+    }
+    void currentAfterAStart()
+    {
+        QFETCH(QString, startupFile);
+        QFETCH(bool, shown);
+        const TFixtureDir dir;
+        std::vector<TCharacter> made;
+        for (int k = 0; k < 5; ++k) {
+            Window().btnGoClick();
+            made.push_back(Window().Session().CurrentCharacter());
+        }
+        SaveCharacter(made[2], dir.Path("third.tschar"));
+        QTest::keyClick(&Window(), Qt::Key_K, Qt::ControlModifier);
+        CloseWindow();
+
+        MakeWindow(startupFile.isEmpty() ? startupFile
+                                         : QString::fromStdString(dir.Path(startupFile.toStdString())));
+        const THistory& history = Window().Session().History();
+        const size_t count = history.Count();
+        QCOMPARE(count, size_t(shown ? 6 : 5));
+        QCOMPARE(Current(), shown ? made[2].FullName.Str() : ""s);
+        QCOMPARE(Window().Keep1->isEnabled(), shown);
+        QVERIFY(!Window().Keep1->isChecked());
+        for (const QAction* reroll : Window().Reroll1->actions())
+            QCOMPARE(reroll->isEnabled(), shown);
+        if (!shown) {
+            QTest::keyClick(&Window(), Qt::Key_2, Qt::ControlModifier);
+            Window().RerollSurname1Click();
+            QCOMPARE(FUi->MessagesShown,
+                     std::vector<std::string>{"There is no current character to re-roll."});
+            QCOMPARE(history.Count(), count);
+            QCOMPARE(Current(), ""s);
+        }
+
+        QTest::keyClick(&Window(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(Current(), made[4].FullName.Str());
+        QVERIFY(ShowsCurrent());
+        QVERIFY(Window().Keep1->isEnabled() && Window().Keep1->isChecked());
+        QTest::keyClick(&Window(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(history.Count(), count + 1);
+        const TCharacter& rerolled = Window().Session().CurrentCharacter();
+        QCOMPARE(rerolled.Forenames[0].Name.Str(), made[4].Forenames[0].Name.Str());
+        QCOMPARE(rerolled.Skills[0].Name.Str(), made[4].Skills[0].Name.Str());
+        QVERIFY(!Window().Keep1->isChecked());
+    }
+
+    // With more than the limit of characters not kept, letting the one on screen go leaves it on
+    // screen and in the history: Keep twice keeps the same character again.
+    void unkeepingTwiceKeepsTheSameCharacter()
+    {
+        CloseWindow();
+        const std::string folder = SetupForProgram(ProgramFilePath()).HistoryFolder;
+        {
+            THistory history(folder);
+            for (int k = 1; k <= int(THistory::Limit) + 1; ++k) {
+                TCharacter record{};
+                record.FullName = "Person" + std::to_string(k);
+                record.ForenameCount = 1;
+                record.Forenames[0].Name = record.FullName.Str();
+                history.Add(record);
+                if (k == 1)
+                    history.SetKept(true);
+            }
+        }
+        MakeWindow();
+        FUi->AnswerChoice(0);
+        QTest::keyClick(&Window(), Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(Current(), "Person1"s);
+        for (const bool kept : {false, true}) {
+            QTest::keyClick(&Window(), Qt::Key_K, Qt::ControlModifier);
+            QCOMPARE(Current(), "Person1"s);
+            QCOMPARE(Window().Session().History().Current()->Record.FullName.Str(), "Person1"s);
+            QVERIFY(ShowsCurrent());
+            QCOMPARE(Window().Keep1->isChecked(), kept);
+            QCOMPARE(Window().Session().History().Entry(0).Kept, kept);
+            QVERIFY(QFile::exists(QtFileName(folder + (kept ? "00000001-kept.tschar" : "00000001.tschar"))));
+        }
+        QCOMPARE(Window().Session().History().Count(), THistory::Limit + 1);
     }
 
     // The culture menu lists Any and the files' cultures; the one chosen is drawn from, kept with
@@ -228,7 +318,8 @@ private slots:
         Window().rdoGender->SetItemIndex(-1);
         Window().btnGoClick();
         QCOMPARE(FUi->MessagesShown,
-                 std::vector<std::string>{"No first name in \"" TESSARIN_SOURCE_DB "/Names.dat\" is of the culture \"Anglo-Saxon\"."});
+                 std::vector<std::string>{"No first name in \"" TESSARIN_SOURCE_DB
+                                          "/Names.dat\" is of the culture \"Anglo-Saxon\"."});
     }
 
     // Print goes through the print dialog (here to a PDF file); Export PDF writes the current

@@ -190,6 +190,56 @@ private slots:
         QCOMPARE(RecordBytes(Session().CurrentCharacter()), hero);
     }
 
+    // A re-roll draws a part of the character shown again; after a start nothing is shown, even
+    // with characters in the history, and the empty record is never drawn from.
+    void rerollNeedsACharacterShown_data()
+    {
+        QTest::addColumn<bool>("earlierRun");
+        QTest::newRow("an empty history") << false;
+        QTest::newRow("a history from an earlier run") << true;
+    }
+    void rerollNeedsACharacterShown()
+    {
+        QFETCH(bool, earlierRun);
+        const TSessionSetup setup{FDb->Dir(), FRun->Path("tessarin.ini"), "", false,
+                                  FRun->Path("history") + "/"};
+        if (earlierRun) {
+            TSession earlier(FShown);
+            earlier.Start(setup);
+            earlier.Go({TGender::Female, 2, true});
+        }
+        Session().Start(setup);
+        const size_t count = Session().History().Count();
+        const TGoResult refused = Session().Reroll(TCharacterPart::Surname, {TGender::Male, 1, false});
+        QCOMPARE(refused.Message.value_or("none"), "There is no current character to re-roll."s);
+        QCOMPARE(RecordBytes(refused.Character), RecordBytes(TCharacter{}));
+        QCOMPARE(RecordBytes(Session().CurrentCharacter()), RecordBytes(TCharacter{}));
+        QCOMPARE(Session().History().Count(), count);
+
+        if (!Session().Back())
+            Session().Go({TGender::Female, 2, true});
+        const TGoResult drawn = Session().Reroll(TCharacterPart::Skills, {TGender::Male, 1, false});
+        QVERIFY2(!drawn.Message, drawn.Message.value_or("").c_str());
+        QCOMPARE(drawn.Character.FullName.Str(), "Anna Anna Smith"s);
+        QCOMPARE(Session().History().Count(), size_t(2));
+        QVERIFY(FShown.Shown.empty());
+    }
+
+    // A history that cannot be written is said once; the characters are drawn all the same.
+    void anUnwritableHistoryIsSaidOnce()
+    {
+        FRun->Write("history", "a file where the folder should be");
+        Session().Start({FDb->Dir(), FRun->Path("tessarin.ini"), "", false, FRun->Path("history") + "/"});
+        for (int k = 0; k < 3; ++k) {
+            Session().BeginCommand();
+            QCOMPARE(Session().Go({TGender::Male, 1, false}).Character.FullName.Str(), "John Smith"s);
+        }
+        QCOMPARE(FShown.Shown.size(), size_t(1));
+        QVERIFY2(FShown.Shown[0].rfind("Characters cannot be saved in the history folder", 0) == 0,
+                 FShown.Shown[0].c_str());
+        QCOMPARE(Session().History().Count(), size_t(3));
+    }
+
     void eachCommandReadsTheDatabaseOnceAndReportsOnce()
     {
         FDb->Remove("Male_Names.dat");
