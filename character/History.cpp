@@ -116,7 +116,8 @@ std::vector<std::string> THistory::Load()
             messages.push_back(SetAside(path));
             continue;
         }
-        unkept += name.Kept ? 0 : 1;
+        if (!name.Kept)
+            ++unkept;
         FEntries.push_back(entry);
     }
     std::reverse(FEntries.begin(), FEntries.end());

@@ -9,8 +9,9 @@
 
 // The characters shown, oldest first, kept in a folder as character files so that they outlast
 // the run. A new character always goes to the end (one seen again by going back is never lost),
-// and the oldest ones that are not kept leave once more than Limit are not kept. One file a
-// character: "00000042.tschar", or "00000042-kept.tschar" for a kept one.
+// and the oldest ones that are not kept leave once more than Limit are not kept, but never the
+// current one (it may go later, once it is no longer current). One file a character:
+// "00000042.tschar", or "00000042-kept.tschar" for a kept one.
 class THistory
 {
 public:
@@ -64,6 +65,7 @@ private:
     std::string FileName(const TEntry& entry) const { return FileName(entry.Serial, entry.Kept); }
     // A name of this number, kept or not, damaged or not, is in the folder: a file, a folder, a link.
     bool NumberTaken(uint64_t serial) const;
+    // Why the history cannot be saved; it is kept in memory from then on.
     std::string StopSaving(const std::exception& reason);
     void Trim();
 
