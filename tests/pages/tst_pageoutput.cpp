@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #ifdef Q_OS_LINUX
 #include <sys/mount.h>
@@ -230,7 +232,15 @@ private slots:
         }
         if (fillFirst)
             FillUp(mountPoint.filePath("filler"));
-        QVERIFY_THROWS_EXCEPTION(EFCreateError, writer(source, target, std::string(size_t(pageSize), 'x')));
+        try {
+            writer(source, target, std::string(size_t(pageSize), 'x'));
+            QFAIL("no error");
+        } catch (const EFCreateError& e) {
+            // The file and the system's reason, however much of the page went out before.
+            const std::string message = e.what();
+            QVERIFY2(message.find(target) != std::string::npos, message.c_str());
+            QVERIFY2(message.find(std::strerror(ENOSPC)) != std::string::npos, message.c_str());
+        }
         QCOMPARE(ReadAll(target), "old page"s);
         // No temporary file is left behind to hold the space.
         const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files);
