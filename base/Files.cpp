@@ -248,11 +248,17 @@ uint64_t TAtomicFile::Size() const
     return F->Blocks.Size();
 }
 
+void TAtomicFile::ThrowIfFailed() const
+{
+    if (!F->Blocks.Failure().empty())
+        throw EFCreateError(F->Path, F->Blocks.Failure());
+}
+
 void TAtomicFile::Commit(TDurability durability)
 {
     // Every block written out and checked: a full disk is seen here, never as an empty file.
-    if (!F->Blocks.Flush())
-        throw EFCreateError(F->Path, F->Blocks.Failure());
+    F->Blocks.Flush();
+    ThrowIfFailed();
     QFile& file = F->Temporary.File();
     if (durability == TDurability::Synced)
         SyncToDisk(file, F->Path);

@@ -52,6 +52,8 @@ public:
     void Write(std::string_view bytes);
     // Bytes written so far, those still gathered included.
     uint64_t Size() const;
+    // Throws EFCreateError once a write has failed, so that a long writer stops there.
+    void ThrowIfFailed() const;
     void Commit(TDurability durability);
 
 private:

@@ -7,14 +7,12 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#ifdef Q_OS_LINUX
-#include <sys/mount.h>
-#endif
 
 #include "Errors.h"
 #include "FileNames.h"
 #include "Fixture.h"
 #include "PageOutput.h"
+#include "TinyDisk.h"
 
 using namespace std::string_literals;
 
@@ -52,36 +50,6 @@ void WriteAsCopy(const TFixtureDir& dir, const std::string& target, const std::s
     CopyFileReplacing(dir.Write("source.html", PageBytes(TPage{bytes})), target);
 }
 
-#ifdef Q_OS_LINUX
-// A tiny tmpfs, unmounted when the test ends.
-class TTinyDisk
-{
-public:
-    explicit TTinyDisk(const QString& dir) : FDir(dir)
-    {
-        FMounted = mount("tmpfs", QFile::encodeName(FDir).constData(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~TTinyDisk()
-    {
-        if (FMounted)
-            umount2(QFile::encodeName(FDir).constData(), MNT_DETACH);
-    }
-    bool Mounted() const { return FMounted; }
-
-private:
-    QString FDir;
-    bool FMounted = false;
-};
-
-void FillUp(const QString& path)
-{
-    QFile filler(path);
-    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
-}
-#endif
 } // namespace
 
 Q_DECLARE_METATYPE(TWriter)
@@ -231,7 +199,7 @@ private slots:
             QCOMPARE(old.write("old page"), qint64(8));
         }
         if (fillFirst)
-            FillUp(mountPoint.filePath("filler"));
+            QVERIFY(FillUp(mountPoint.filePath("filler")));
         try {
             writer(source, target, std::string(size_t(pageSize), 'x'));
             QFAIL("no error");
