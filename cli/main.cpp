@@ -555,7 +555,7 @@ int Reroll(TSession& session, const TArguments& args, TStandardOutput& out)
         folder.Add(0, 1, result.Character);
         folder.Commit();
     }
-    TCharacterRenderer renderer(format, SheetOptions(args));
+    TCharacterRenderer renderer(format, ShowingRerolledPart(SheetOptions(args), part->second));
     renderer.Begin(out.Text());
     renderer.Add(out.Text(), result.Character);
     renderer.End(out.Text());

@@ -320,6 +320,40 @@ private slots:
         QVERIFY(missing.Err.contains("No such character file"));
     }
 
+    // The part drawn again is always shown, without --physical too: the physique, and the scores,
+    // which the sheet shows only in its physical block.
+    void rerollShowsThePartDrawnAgain_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("physical, text") << "physical"
+                                        << "text"
+                                        << "  Physical: eyes ";
+        QTest::newRow("physical, markdown") << "physical"
+                                            << "markdown"
+                                            << "**Physical:** eyes ";
+        QTest::newRow("physical, html") << "physical"
+                                        << "html"
+                                        << "<H3>Physical Attributes</H3>";
+        QTest::newRow("scores, html") << "scores"
+                                      << "html"
+                                      << "<B>Strength</B>:";
+    }
+    void rerollShowsThePartDrawnAgain()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        const TFixtureDir out;
+        const QString dir = QString::fromStdString(out.Path("cast"));
+        QCOMPARE(Run({"generate", "--seed", "8", "--save-dir", dir}).Status, 0);
+        const QString input = dir + "/" + QDir(dir).entryList(QDir::Files).first();
+        const TRun run = Run({"reroll", input, "--part", part, "--format", format, "--seed", "3"});
+        QCOMPARE(run.Status, 0);
+        QVERIFY2(run.Out.contains(shown.toUtf8()), run.Out.constData());
+    }
+
     // A batch as a PDF: one character a page, or four a page as cards.
     void pdf_data()
     {
