@@ -93,7 +93,81 @@ private:
     QFile FFile;
     bool FKept = false;
 };
+
+// Gathers small writes into large ones for an unbuffered file, and keeps the first failure: a
+// writer that never looks at what its writes return (the PDF engine's stream) must not go on past
+// a block that was lost.
+class TBlockDevice : public QIODevice
+{
+public:
+    explicit TBlockDevice(QFile& file) : FFile(file)
+    {
+        FBlock.reserve(BlockSize);
+        open(QIODevice::WriteOnly);
+    }
+    // Empty while every write has succeeded.
+    const std::string& Failure() const { return FFailure; }
+    uint64_t Size() const { return FSize; }
+    bool Flush()
+    {
+        WriteOut(FBlock.data(), static_cast<qint64>(FBlock.size()));
+        FBlock.clear();
+        return FFailure.empty();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (!FFailure.empty())
+            return -1;
+        FSize += static_cast<uint64_t>(size);
+        if (static_cast<qint64>(FBlock.size()) + size > BlockSize)
+            Flush();
+        if (size >= BlockSize)
+            WriteOut(data, size);
+        else
+            FBlock.append(data, static_cast<size_t>(size));
+        return FFailure.empty() ? size : -1;
+    }
+
+private:
+    static constexpr qint64 BlockSize = 1 << 16;
+
+    void WriteOut(const char* data, qint64 size)
+    {
+        // A short write (the disk filling up) gives no reason: the rest is tried again, and that
+        // write fails with one.
+        while (size > 0 && FFailure.empty()) {
+            const qint64 written = FFile.write(data, size);
+            if (written <= 0) {
+                FFailure = FFile.errorString().toStdString();
+                break;
+            }
+            data += written;
+            size -= written;
+        }
+    }
+
+    QFile& FFile;
+    std::string FBlock;
+    std::string FFailure;
+    uint64_t FSize = 0;
+};
 } // namespace
+
+class TAtomicFile::TImpl
+{
+public:
+    explicit TImpl(const std::string& path)
+        : Path(path), Name(QtFileName(path)), Temporary(path, Name), Blocks(Temporary.File())
+    {
+    }
+    std::string Path;
+    QString Name;
+    TTemporaryFile Temporary;
+    TBlockDevice Blocks;
+};
 
 bool FileExists(const std::string& path)
 {
@@ -145,23 +219,55 @@ bool IsReadOnlyFile(const std::string& path)
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes, TDurability durability)
 {
+    TAtomicFile file(path);
+    file.Write(bytes);
+    file.Commit(durability);
+}
+
+TAtomicFile::TAtomicFile(const std::string& path)
+{
     if (IsReadOnlyFile(path))
         throw EFCreateError(path, "The existing file is read-only.");
-    const QString name = QtFileName(path);
-    const QFileInfo target(name);
-    TTemporaryFile temporary(path, name);
-    QFile& file = temporary.File();
-    // Unbuffered, so that a write that fails (full disk) is seen here rather than lost in a flush.
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size)
-        throw EFCreateError(path, file.errorString().toStdString());
+    F = std::make_unique<TImpl>(path);
+}
+
+TAtomicFile::~TAtomicFile() = default;
+
+QIODevice& TAtomicFile::Device()
+{
+    return F->Blocks;
+}
+
+void TAtomicFile::Write(std::string_view bytes)
+{
+    F->Blocks.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+uint64_t TAtomicFile::Size() const
+{
+    return F->Blocks.Size();
+}
+
+void TAtomicFile::ThrowIfFailed() const
+{
+    if (!F->Blocks.Failure().empty())
+        throw EFCreateError(F->Path, F->Blocks.Failure());
+}
+
+void TAtomicFile::Commit(TDurability durability)
+{
+    // Every block written out and checked: a full disk is seen here, never as an empty file.
+    F->Blocks.Flush();
+    ThrowIfFailed();
+    QFile& file = F->Temporary.File();
     if (durability == TDurability::Synced)
-        SyncToDisk(file, path);
+        SyncToDisk(file, F->Path);
     file.close();
+    const QFileInfo target(F->Name);
     if (target.exists())
         file.setPermissions(target.permissions());
-    MoveIntoPlace(file.fileName(), name, path);
-    temporary.Keep();
+    MoveIntoPlace(file.fileName(), F->Name, F->Path);
+    F->Temporary.Keep();
 }
 
 bool RemoveFile(const std::string& path)

@@ -1,7 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+class QIODevice;
 
 // File names in the core are bytes as FileNames.h says: UTF-8 on Windows, 8-bit elsewhere.
 bool FileExists(const std::string& path);
@@ -29,6 +33,33 @@ enum class TDurability
 // Throws EFCreateError with the reason, leaving any earlier file intact and no temporary file
 // behind; a read-only target is refused.
 void WriteFileAtomically(const std::string& path, std::string_view bytes, TDurability durability);
+
+// The same writer for output too large to hold whole, written as it is made: the temporary file
+// replaces path only at Commit, and is removed when the object goes without one, leaving any earlier
+// file intact. Writes go out in large blocks; the first that fails ends the writing (every later one
+// is refused, so the file never goes on past a hole) and Commit throws EFCreateError with its reason.
+class TAtomicFile
+{
+public:
+    // Throws EFCreateError when the temporary file cannot be made; a read-only target is refused.
+    explicit TAtomicFile(const std::string& path);
+    ~TAtomicFile();
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+    // Open for writing, for a writer that takes a device.
+    QIODevice& Device();
+    void Write(std::string_view bytes);
+    // Bytes written so far, those still gathered included.
+    uint64_t Size() const;
+    // Throws EFCreateError once a write has failed, so that a long writer stops there.
+    void ThrowIfFailed() const;
+    void Commit(TDurability durability);
+
+private:
+    class TImpl;
+    std::unique_ptr<TImpl> F;
+};
 
 // Deletes the file; false when it is not there or cannot be deleted.
 bool RemoveFile(const std::string& path);

@@ -360,7 +360,8 @@ private:
     QElapsedTimer FTimer;
 };
 
-// The sheets of a batch as one PDF, written whole to --output when the batch has succeeded.
+// The sheets of a batch as one PDF, each painted into it as its character comes; the file replaces
+// --output only when the batch has succeeded.
 class TPdfOutput
 {
 public:
@@ -371,19 +372,24 @@ public:
         if (FPath.empty())
             throw EUsage("--format pdf needs --output FILE");
     }
-    void Add(const TCharacter& character) { FSheets.push_back(BuildCharacterSheet(character, FSheet)); }
-    void Write() const
+    void Add(const TCharacter& character)
     {
-        if (FSheets.empty())
+        if (!FFile)
+            FFile.emplace(FPath, FLayout, "Tessarin");
+        FFile->Add(BuildCharacterSheet(character, FSheet));
+    }
+    void Write()
+    {
+        if (!FFile)
             throw ETessarinError("No character to write to " + FPath + ".");
-        WriteSheetsPdf(FPath, FSheets, FLayout, "Tessarin");
+        FFile->Commit();
     }
 
 private:
     std::string FPath;
     TSheetOptions FSheet;
     TSheetLayout FLayout;
-    std::vector<TPage> FSheets;
+    std::optional<TSheetsPdfFile> FFile;
 };
 
 // --output and --cards belong to a PDF, except for reroll's character file.
@@ -549,7 +555,7 @@ int Reroll(TSession& session, const TArguments& args, TStandardOutput& out)
         folder.Add(0, 1, result.Character);
         folder.Commit();
     }
-    TCharacterRenderer renderer(format, SheetOptions(args));
+    TCharacterRenderer renderer(format, ShowingRerolledPart(SheetOptions(args), part->second));
     renderer.Begin(out.Text());
     renderer.Add(out.Text(), result.Character);
     renderer.End(out.Text());

@@ -43,6 +43,41 @@ int ForenameCount(const TCharacter& c)
     return std::min<int>(c.ForenameCount, MaxForenames);
 }
 
+// A field as UTF-8 for a terminal or a Markdown file. Database and character files can hold any byte:
+// every control character in a field (C0, line ends and tabs among them, DEL, and C1 once decoded) is
+// shown as U+FFFD, so a name cannot retitle the terminal, ring it, move its cursor or break a line or
+// a column. The renderers write their own line ends and tabs.
+std::string PlainText(std::string_view bytes)
+{
+    static constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+    std::string text = ToUtf8(bytes);
+    // The text is well-formed UTF-8 here: 0xC2 always leads, and 0xC2 0x80-0x9F is U+0080-U+009F.
+    const auto controlAt = [&text](size_t i) -> size_t {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F)
+            return 1;
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+            return 2;
+        return 0;
+    };
+    size_t i = 0;
+    while (i < text.size() && !controlAt(i))
+        ++i;
+    // Most fields hold none: returned as they are.
+    if (i == text.size())
+        return text;
+    std::string shown(text, 0, i);
+    while (i < text.size()) {
+        if (const size_t n = controlAt(i)) {
+            shown += Replacement;
+            i += n;
+        } else {
+            shown += text[i++];
+        }
+    }
+    return shown;
+}
+
 // JSON
 
 // A JSON string of database bytes: UTF-8, Windows-1252 bytes converted.
@@ -55,15 +90,19 @@ void AppendJsonString(std::string& out, std::string_view bytes)
     }
     static constexpr char Hex[] = "0123456789abcdef";
     out += '"';
-    for (const char c : bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
         const auto u = static_cast<unsigned char>(c);
+        // DEL and the C1 controls (0xC2 0x80-0x9F) too: JSON read on a terminal sends it none.
+        const bool c1 = u == 0xC2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) < 0xA0;
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
-        } else if (u < 0x20) {
+        } else if (u < 0x20 || u == 0x7F || c1) {
+            const unsigned code = c1 ? static_cast<unsigned char>(bytes[++i]) : u;
             out += "\\u00";
-            out += Hex[u >> 4];
-            out += Hex[u & 15];
+            out += Hex[code >> 4];
+            out += Hex[code & 15];
         } else {
             out += c;
         }
@@ -183,11 +222,7 @@ void JsonEntry(std::string& out, bool withOrigin, const TEntryFields& entry)
 std::string MarkdownText(std::string_view bytes)
 {
     std::string text;
-    for (const char c : ToUtf8(bytes)) {
-        if (c == '\r' || c == '\n') {
-            text += ' ';
-            continue;
-        }
+    for (const char c : PlainText(bytes)) {
         if (std::string_view("\\`*_[]<>|#").find(c) != std::string_view::npos)
             text += '\\';
         text += c;
@@ -198,7 +233,8 @@ std::string MarkdownText(std::string_view bytes)
 void MarkdownCharacter(std::string& out, const TCharacter& c, const TSheetOptions& show)
 {
     const bool all = show.NumerologyMode == nmAllNames;
-    const bool full = show.NumerologyMode == nmFullNameOnly || all;
+    // As on the sheet: every state but "Off", also when no item is chosen.
+    const bool full = show.NumerologyMode != nmOff;
     out += "## " + MarkdownText(c.FullName.View()) + "\n\n";
     out += "*" + MarkdownText(c.ShortName.View()) + "*\n\n";
     if (full && !c.FullNameNumerology.Empty())
@@ -214,7 +250,8 @@ void MarkdownCharacter(std::string& out, const TCharacter& c, const TSheetOption
     if (HasSurname(c)) {
         out += "\n**Surname:** " + MarkdownText(c.Surname.Name.View()) + " (" +
                MarkdownText(c.Surname.Origin.View()) + ") — " + MarkdownText(c.Surname.Meaning.View());
-        if (all && !c.Surname.Numerology.Empty())
+        // The sheet shows the surname's reading whatever the numerology option says.
+        if (!c.Surname.Numerology.Empty())
             out += " — *" + MarkdownText(c.Surname.Numerology.View()) + "*";
         out += "\n";
     }
@@ -241,30 +278,33 @@ void MarkdownCharacter(std::string& out, const TCharacter& c, const TSheetOption
 void TextCharacter(std::string& out, const TCharacter& c, const TSheetOptions& show)
 {
     const bool all = show.NumerologyMode == nmAllNames;
-    const bool full = show.NumerologyMode == nmFullNameOnly || all;
+    // As on the sheet: every state but "Off", also when no item is chosen.
+    const bool full = show.NumerologyMode != nmOff;
     const auto reading = [](const TShortString<255>& numerology, bool shown) {
-        return shown && !numerology.Empty() ? " [" + ToUtf8(numerology.View()) + "]" : std::string();
+        return shown && !numerology.Empty() ? " [" + PlainText(numerology.View()) + "]" : std::string();
     };
-    out += ToUtf8(c.FullName.View()) + " (" + ToUtf8(c.ShortName.View()) + ")" +
+    out += PlainText(c.FullName.View()) + " (" + PlainText(c.ShortName.View()) + ")" +
            reading(c.FullNameNumerology, full) + "\n";
     for (int k = 0; k < ForenameCount(c); ++k) {
         const TNameSlot& slot = c.Forenames[k];
-        out += "  First name: " + ToUtf8(slot.Name.View()) + " - " + ToUtf8(slot.Meaning.View()) +
+        out += "  First name: " + PlainText(slot.Name.View()) + " - " + PlainText(slot.Meaning.View()) +
                reading(slot.Numerology, all) + "\n";
     }
+    // The surname's reading is on the sheet whatever the numerology option says.
     if (HasSurname(c))
-        out += "  Surname: " + ToUtf8(c.Surname.Name.View()) + " (" + ToUtf8(c.Surname.Origin.View()) + ") - " +
-               ToUtf8(c.Surname.Meaning.View()) + reading(c.Surname.Numerology, all) + "\n";
+        out += "  Surname: " + PlainText(c.Surname.Name.View()) + " (" + PlainText(c.Surname.Origin.View()) +
+               ") - " + PlainText(c.Surname.Meaning.View()) + reading(c.Surname.Numerology, true) + "\n";
     if (show.Physical) {
         out += "  Physical:";
         for (const TTraitField& trait : TraitFields)
-            out += std::string(" ") + trait.Label + " " + ToUtf8((c.Physique.*trait.Field).View()) + ";";
-        out +=
-            " height " + ToUtf8(c.Physique.Height.View()) + "; age " + std::to_string(c.Physique.Age) + "\n";
+            out += std::string(" ") + trait.Label + " " + PlainText((c.Physique.*trait.Field).View()) + ";";
+        out += " height " + PlainText(c.Physique.Height.View()) + "; age " + std::to_string(c.Physique.Age) +
+               "\n";
     }
     out += "  Skills:";
     for (int k = 0; k < SkillCount; ++k)
-        out += (k ? ", " : " ") + ToUtf8(c.Skills[k].Name.View()) + " " + std::to_string(c.Skills[k].Level);
+        out +=
+            (k ? ", " : " ") + PlainText(c.Skills[k].Name.View()) + " " + std::to_string(c.Skills[k].Level);
     out += "\n  Scores:";
     for (const TScoreField& score : ScoreFields)
         out += std::string(" ") + score.Label + " " + std::to_string(c.*score.Field);
@@ -281,11 +321,11 @@ void LookupLines(std::string& out, TFormat format, bool withOrigin, const TEntry
         out += "**Numerology:** " + MarkdownText(found.Numerology) + "\n";
         return;
     }
-    out += ToUtf8(found.Name) + "\n";
+    out += PlainText(found.Name) + "\n";
     if (withOrigin)
-        out += "  Origin: " + ToUtf8(found.Origin) + "\n";
-    out += "  Meaning: " + ToUtf8(found.Meaning) + "\n";
-    out += "  Numerology: " + ToUtf8(found.Numerology) + "\n";
+        out += "  Origin: " + PlainText(found.Origin) + "\n";
+    out += "  Meaning: " + PlainText(found.Meaning) + "\n";
+    out += "  Numerology: " + PlainText(found.Numerology) + "\n";
 }
 } // namespace
 
@@ -344,6 +384,13 @@ void TCharacterRenderer::End(std::string& out) const
         out += FCount ? "\n]\n" : "]\n";
 }
 
+TSheetOptions ShowingRerolledPart(TSheetOptions sheet, TCharacterPart part)
+{
+    if (part == TCharacterPart::Physique || part == TCharacterPart::Scores)
+        sheet.Physical = true;
+    return sheet;
+}
+
 void RenderBrowse(std::string& out, TFormat format, TBrowseList list, const std::vector<TBrowseRow>& rows)
 {
     const bool withOrigin = BrowseHasOrigin(list);
@@ -374,10 +421,10 @@ void RenderBrowse(std::string& out, TFormat format, TBrowseList list, const std:
         break;
     case TFormat::Text:
         for (const TBrowseRow& row : rows) {
-            out += ToUtf8(row.Name);
+            out += PlainText(row.Name);
             if (withOrigin)
-                out += "\t" + ToUtf8(row.Origin);
-            out += "\t" + ToUtf8(row.Meaning) + "\t" + ToUtf8(row.Numerology) + "\n";
+                out += "\t" + PlainText(row.Origin);
+            out += "\t" + PlainText(row.Meaning) + "\t" + PlainText(row.Numerology) + "\n";
         }
         break;
     case TFormat::Html:
@@ -428,9 +475,9 @@ void RenderNumerology(std::string& out, TFormat format, const TNumerologyLookup&
             out += "\n**" + MarkdownText(word) + "** " + MarkdownText(numerology) + "\n";
         break;
     case TFormat::Text:
-        out += ToUtf8(lookup.Text) + "\n  " + ToUtf8(lookup.Numerology) + "\n";
+        out += PlainText(lookup.Text) + "\n  " + PlainText(lookup.Numerology) + "\n";
         for (const auto& [word, numerology] : lookup.Words)
-            out += "  " + ToUtf8(word) + ": " + ToUtf8(numerology) + "\n";
+            out += "  " + PlainText(word) + ": " + PlainText(numerology) + "\n";
         break;
     case TFormat::Html:
         out += PageBytes(BuildNumerologyPage(lookup));
@@ -477,7 +524,7 @@ void RenderCultures(std::string& out, TFormat format, const std::vector<TNameDat
     case TFormat::Text:
         out += "Culture\tMale\tFemale\tAny\tSurnames\n";
         for (const auto& c : cultures)
-            out += ToUtf8(c.Culture) + "\t" + counts(c, "\t") + "\n";
+            out += PlainText(c.Culture) + "\t" + counts(c, "\t") + "\n";
         break;
     case TFormat::Html:
         out += "<HTML><HEAD><TITLE>Cultures</TITLE></HEAD>\r\n<BODY>\r\n<TABLE border=1>\r\n"

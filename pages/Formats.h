@@ -7,6 +7,7 @@
 #include "BrowsePages.h"
 #include "Character.h"
 #include "CharacterSheet.h"
+#include "Generator.h"
 #include "LookupPages.h"
 #include "NameDatabase.h"
 
@@ -45,6 +46,10 @@ private:
     TSheetOptions FSheet;
     size_t FCount = 0;
 };
+
+// What a character is shown with once one part of it was drawn again: the new part is always
+// shown, and the sheet shows the physique and the four scores only in its physical block.
+TSheetOptions ShowingRerolledPart(TSheetOptions sheet, TCharacterPart part);
 
 // The other results: a whole list, a name found (a surname shows its origin), a numerology reading.
 void RenderBrowse(std::string& out, TFormat format, TBrowseList list, const std::vector<TBrowseRow>& rows);

@@ -8,12 +8,16 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <set>
 
 #include "CharacterFile.h"
 #include "FileNames.h"
 #include "Fixture.h"
 #include "RecordingMessages.h"
+#include "TinyDisk.h"
 
 using namespace std::string_literals;
 
@@ -316,6 +320,40 @@ private slots:
         QVERIFY(missing.Err.contains("No such character file"));
     }
 
+    // The part drawn again is always shown, without --physical too: the physique, and the scores,
+    // which the sheet shows only in its physical block.
+    void rerollShowsThePartDrawnAgain_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("physical, text") << "physical"
+                                        << "text"
+                                        << "  Physical: eyes ";
+        QTest::newRow("physical, markdown") << "physical"
+                                            << "markdown"
+                                            << "**Physical:** eyes ";
+        QTest::newRow("physical, html") << "physical"
+                                        << "html"
+                                        << "<H3>Physical Attributes</H3>";
+        QTest::newRow("scores, html") << "scores"
+                                      << "html"
+                                      << "<B>Strength</B>:";
+    }
+    void rerollShowsThePartDrawnAgain()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        const TFixtureDir out;
+        const QString dir = QString::fromStdString(out.Path("cast"));
+        QCOMPARE(Run({"generate", "--seed", "8", "--save-dir", dir}).Status, 0);
+        const QString input = dir + "/" + QDir(dir).entryList(QDir::Files).first();
+        const TRun run = Run({"reroll", input, "--part", part, "--format", format, "--seed", "3"});
+        QCOMPARE(run.Status, 0);
+        QVERIFY2(run.Out.contains(shown.toUtf8()), run.Out.constData());
+    }
+
     // A batch as a PDF: one character a page, or four a page as cards.
     void pdf_data()
     {
@@ -340,6 +378,57 @@ private slots:
         info.start("pdfinfo", {pdf});
         info.waitForFinished();
         QVERIFY(info.readAllStandardOutput().contains(QString("Pages:           %1\n").arg(pages).toUtf8()));
+    }
+
+    // A PDF that cannot be written fails naming the file and the system's reason; an earlier file
+    // stays as it was, with nothing left beside it.
+    void pdfWriteErrors_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the disk fills up") << "tiny disk" << QString(std::strerror(ENOSPC));
+        QTest::newRow("no such folder") << "missing folder" << QString(std::strerror(ENOENT));
+    }
+    void pdfWriteErrors()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, reason);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+#ifdef Q_OS_LINUX
+        std::optional<TTinyDisk> disk;
+        if (place == "tiny disk") {
+            disk.emplace(root.path());
+            if (!disk->Mounted())
+                QSKIP("mounting a tmpfs is not allowed here");
+        }
+#else
+        if (place == "tiny disk")
+            QSKIP("needs a tmpfs mount");
+#endif
+        const QString folder = root.path() + (place == "missing folder" ? "/none/" : "/");
+        const QString pdf = folder + "cast.pdf";
+        if (place != "missing folder") {
+            QFile old(pdf);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old pdf") == 7);
+        }
+        const TRun run =
+            Run({"generate", "--count", "60", "--seed", "2", "--format", "pdf", "--output", pdf});
+        QCOMPARE(run.Status, 1);
+        const QByteArray message =
+            "tessarin-cli: Cannot create file \"" + pdf.toUtf8() + "\". " + reason.toUtf8();
+        QVERIFY2(run.Err.contains(message), run.Err.constData());
+        const auto files = [](const QString& dir) {
+            return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        if (place == "missing folder") {
+            QCOMPARE(files(root.path()), QStringList());
+            return;
+        }
+        QCOMPARE(files(folder), QStringList{"cast.pdf"});
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old pdf"));
     }
 
     void badUsage_data()

@@ -4,15 +4,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
-#ifdef Q_OS_LINUX
-#include <sys/mount.h>
-#endif
 
 #include "Errors.h"
 #include "FileNames.h"
 #include "Fixture.h"
 #include "PageOutput.h"
+#include "TinyDisk.h"
 
 using namespace std::string_literals;
 
@@ -50,36 +50,6 @@ void WriteAsCopy(const TFixtureDir& dir, const std::string& target, const std::s
     CopyFileReplacing(dir.Write("source.html", PageBytes(TPage{bytes})), target);
 }
 
-#ifdef Q_OS_LINUX
-// A tiny tmpfs, unmounted when the test ends.
-class TTinyDisk
-{
-public:
-    explicit TTinyDisk(const QString& dir) : FDir(dir)
-    {
-        FMounted = mount("tmpfs", QFile::encodeName(FDir).constData(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~TTinyDisk()
-    {
-        if (FMounted)
-            umount2(QFile::encodeName(FDir).constData(), MNT_DETACH);
-    }
-    bool Mounted() const { return FMounted; }
-
-private:
-    QString FDir;
-    bool FMounted = false;
-};
-
-void FillUp(const QString& path)
-{
-    QFile filler(path);
-    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
-}
-#endif
 } // namespace
 
 Q_DECLARE_METATYPE(TWriter)
@@ -229,8 +199,16 @@ private slots:
             QCOMPARE(old.write("old page"), qint64(8));
         }
         if (fillFirst)
-            FillUp(mountPoint.filePath("filler"));
-        QVERIFY_THROWS_EXCEPTION(EFCreateError, writer(source, target, std::string(size_t(pageSize), 'x')));
+            QVERIFY(FillUp(mountPoint.filePath("filler")));
+        try {
+            writer(source, target, std::string(size_t(pageSize), 'x'));
+            QFAIL("no error");
+        } catch (const EFCreateError& e) {
+            // The file and the system's reason, however much of the page went out before.
+            const std::string message = e.what();
+            QVERIFY2(message.find(target) != std::string::npos, message.c_str());
+            QVERIFY2(message.find(std::strerror(ENOSPC)) != std::string::npos, message.c_str());
+        }
         QCOMPARE(ReadAll(target), "old page"s);
         // No temporary file is left behind to hold the space.
         const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files);
