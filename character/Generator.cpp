@@ -136,7 +136,8 @@ std::optional<std::string> CultureProblem(const TNameDatabase& db, TGender gende
     const std::string prefix = GenderPrefix(gender);
     const bool noFirstNames = forenames && db.FirstNameLineCount(prefix) == size_t(0);
     const bool noSurnames = db.SurnameLineCount(TGender::None) == size_t(0);
-    if ((noFirstNames || (surname && noSurnames)) && !CultureIsListed(db, culture))
+    // First names of it are drawn: the culture is known, a culture without family names too.
+    if ((noFirstNames || (!forenames && noSurnames)) && !CultureIsListed(db, culture))
         return "The name files in \"" + db.DataDir() + "\" have no culture \"" + culture + "\".";
     if (noFirstNames)
         return "No first name in \"" + db.DataDir() + prefix + "Names.dat\" is of the culture \"" + culture +
