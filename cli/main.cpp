@@ -584,7 +584,6 @@ int Reroll(TSession& session, const TArguments& args, TStandardOutput& out, TStd
     if (loaded.Result != TLoadResult::Loaded)
         return ExitFailure;
 
-    TellSeed(args, seed);
     const TSeededDraws draws(session, seed);
     const TCharacter& character = loaded.Character;
     const int forenames = static_cast<int>(
@@ -593,6 +592,7 @@ int Reroll(TSession& session, const TArguments& args, TStandardOutput& out, TStd
     // Nothing is written when the part cannot be drawn: the character keeps what it had.
     if (result.Message)
         throw ETessarinError(*result.Message);
+    TellSeed(args, seed);
 
     // The input is replaced only when --output names it.
     if (args.IsSet("output"))

@@ -589,7 +589,9 @@ private slots:
     {
         QTest::addColumn<int>("signal");
         QTest::addColumn<QStringList>("format");
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_UNIX
+        QSKIP("POSIX signals: Windows' console events are not sent from here");
+#else
         QTest::newRow("Ctrl+C") << int(SIGINT) << QStringList{"--format", "jsonl"};
         QTest::newRow("SIGTERM") << int(SIGTERM) << QStringList{};
         QTest::newRow("SIGHUP, the terminal gone") << int(SIGHUP) << QStringList{"--format", "json"};
@@ -599,9 +601,7 @@ private slots:
     }
     void aSignalStopsABatchAndRemovesItsFiles()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("POSIX signals: Windows' console events are not sent from here");
-#else
+#ifdef Q_OS_UNIX
         QFETCH(int, signal);
         QFETCH(QStringList, format);
         TFixtureDir out;
