@@ -470,8 +470,9 @@ int Generate(TSession& session, const TArguments& args, TStandardOutput& out)
                 folder->Add(index, options.Count, character);
             progress.Done(index + 1);
         });
-        pdf->Write();
+        // Once the PDF is written the files go with it, a signal meanwhile notwithstanding.
         StopIfInterrupted();
+        pdf->Write();
         if (folder)
             folder->Commit();
         return 0;
