@@ -87,7 +87,9 @@ TLoadResult ReadCharacter(TCharacter& record, std::string_view bytes, IMessages&
 {
     // What follows the record is not ours.
     const size_t size = std::min(bytes.size(), CharacterFileSize);
-    if (size == 0 || static_cast<unsigned char>(bytes[0]) != CharacterFileVersion) {
+    // The first byte tells the version; an empty file has none to tell, and is what a save that
+    // failed (a full disk) leaves: damaged, like a file cut short.
+    if (size > 0 && static_cast<unsigned char>(bytes[0]) != CharacterFileVersion) {
         messages.ShowMessage(WrongVersionMessage);
         return TLoadResult::WrongVersion;
     }

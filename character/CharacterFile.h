@@ -13,7 +13,7 @@ enum class TLoadResult
     Loaded,
     Missing,      // no such file: nothing changed, nothing said
     WrongVersion, // "Not Created With This Version" shown, record unchanged
-    Damaged       // too short or out-of-range fields: message shown, record unchanged
+    Damaged       // empty, too short or out-of-range fields: message shown, record unchanged
 };
 
 // Reads a character file into record. A file that exists but cannot be opened throws EFOpenError

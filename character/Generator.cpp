@@ -108,7 +108,25 @@ void CommitNames(const TWorkingCopy& work, TCharacter& current)
     current.FullNameNumerology = work.FullNameNumerology;
 }
 
-// With a culture chosen, a gender that has no names of it is told so instead of drawn.
+// Whether any name file labels an entry with the culture, whatever the other filters let through.
+bool CultureIsListed(const TNameDatabase& db, const std::string& culture)
+{
+    const auto cultures = db.Cultures();
+    return std::any_of(cultures.begin(), cultures.end(), [&](const TNameDatabase::TCultureCount& known) {
+        return SameText(known.Culture, culture);
+    });
+}
+
+// What the filters ask of a name besides its culture, for a message that names them all.
+std::string OriginClause(const TNameDatabase& db, const char* field)
+{
+    const std::string& origin = db.OriginFilter();
+    return origin.empty() ? "" : " and has " + std::string(field) + " containing \"" + origin + "\"";
+}
+
+// With a culture chosen, a culture no name file knows, or a gender that has no names of it, is told
+// so instead of drawn. The files are searched for the culture only when the draws find nothing, so
+// a batch does not pay for it at every character.
 std::optional<std::string> CultureProblem(const TNameDatabase& db, TGender gender, bool forenames,
                                           bool surname)
 {
@@ -116,9 +134,15 @@ std::optional<std::string> CultureProblem(const TNameDatabase& db, TGender gende
     if (culture.empty())
         return std::nullopt;
     const std::string prefix = GenderPrefix(gender);
-    if (forenames && db.FirstNameLineCount(prefix) == size_t(0))
-        return "No first name in \"" + db.DataDir() + prefix + "Names.dat\" is of the culture \"" + culture + "\".";
-    if (surname && db.SurnameLineCount(gender) == size_t(0) && db.SurnameLineCount(TGender::None) > size_t(0))
+    const bool noFirstNames = forenames && db.FirstNameLineCount(prefix) == size_t(0);
+    const bool noSurnames = db.SurnameLineCount(TGender::None) == size_t(0);
+    // First names of it are drawn: the culture is known, a culture without family names too.
+    if ((noFirstNames || (!forenames && noSurnames)) && !CultureIsListed(db, culture))
+        return "The name files in \"" + db.DataDir() + "\" have no culture \"" + culture + "\".";
+    if (noFirstNames)
+        return "No first name in \"" + db.DataDir() + prefix + "Names.dat\" is of the culture \"" + culture +
+               "\"" + OriginClause(db, "a meaning labelled") + ".";
+    if (surname && db.SurnameLineCount(gender) == size_t(0) && !noSurnames)
         return "No surname of the culture \"" + culture + "\" in \"" + db.DataDir() +
                "LastNames.dat\" is borne by " + (gender == TGender::Male ? "men." : "women.");
     return std::nullopt;
@@ -253,6 +277,11 @@ std::optional<std::string> RerollPart(const TNameDatabase& db, const TGeneration
     case TCharacterPart::Surname:
         if (auto problem = CultureProblem(db, gender, false, true))
             return problem;
+        // Go gives a character of such a culture no surname; drawing one again must not take away
+        // the one the character has.
+        if (!db.CultureFilter().empty() && db.SurnameLineCount(TGender::None) == size_t(0))
+            return "The culture \"" + db.CultureFilter() + "\" has no family names: no surname in \"" +
+                   db.DataDir() + "LastNames.dat\" is of it, and the surname is left as it is.";
         work.Surname = TNameSlot{};
         DrawSurname(db, gender, work.Surname);
         break;

@@ -31,9 +31,9 @@ std::optional<std::string> AgeLimitsProblem(const TGenerationLimits& limits, con
 // attributes and height limits that admit no height (the draw would never end), changes nothing
 // and returns the message of HeightLimitsProblem, or of AgeLimitsProblem. A surname is drawn
 // among those the gender bears, in the form it bears; a trait among those that fit the age.
-// With a culture chosen in db, a gender without first names of it, or without a surname of it when
-// the culture has surnames, returns a message and changes nothing; a culture without surnames gives
-// an empty one.
+// With a culture chosen in db, a culture no name file knows, a gender without first names of it, or
+// without a surname of it when the culture has surnames, returns a message and changes nothing; a
+// culture without surnames gives an empty one.
 [[nodiscard]] std::optional<std::string> GenerateCharacter(const TNameDatabase& db,
                                                            const TGenerationLimits& limits,
                                                            const TGenerateOptions& options,
@@ -52,7 +52,7 @@ enum class TCharacterPart
 // Draws one part of current again and keeps the rest, for the character's own gender. Forenames
 // take the options' count; the full name, short name and full name's reading follow new names,
 // and each new name gets its reading. Physique obeys the limits as Go does. A message (limits,
-// culture) changes nothing.
+// culture) changes nothing: a surname drawn again for a culture without family names is one.
 [[nodiscard]] std::optional<std::string> RerollPart(const TNameDatabase& db, const TGenerationLimits& limits,
                                                     const TGenerateOptions& options, TCharacterPart part,
                                                     TCharacter& current);

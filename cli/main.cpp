@@ -23,6 +23,7 @@
 #include "Errors.h"
 #include "FileNames.h"
 #include "Formats.h"
+#include "Interrupt.h"
 #include "PdfSheets.h"
 #include "ProgramPaths.h"
 #include "Session.h"
@@ -39,18 +40,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The database's fixed texts, and every other message, go to standard error.
+// The database's fixed texts, and every other message, go to standard error after the program's
+// name, and after the file they are about while one is read.
 class TStderrMessages : public IMessages
 {
 public:
     void ShowMessage(const std::string& text) override
     {
         std::fflush(stdout);
-        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fprintf(stderr, "tessarin-cli: %s%s\n", About.empty() ? "" : (About + ": ").c_str(),
+                     text.c_str());
         ++Shown;
     }
     int Shown = 0;
+    std::string About;
 };
+
+// A batch's folder while its files are staged there, for the message when a signal stops it.
+std::string StagingFolder;
 
 struct TCommandSpec
 {
@@ -310,18 +317,51 @@ bool WantsPdf(const TArguments& args)
     return args.Value("format", "text") == "pdf";
 }
 
-TFormat Format(const TArguments& args)
+// The format of a command's output; pdfToo: the command also writes a PDF (handled apart).
+TFormat Format(const TArguments& args, bool pdfToo = false)
 {
     const std::string name = args.Value("format", "text");
-    if (name == "pdf")
+    if (name == "pdf" && !pdfToo)
         throw EUsage("--format pdf is for generate and show");
     if (const auto format = FormatNamed(name))
         return *format;
     std::string names;
     for (const TFormatName& format : FormatNames)
         names += (names.empty() ? "" : ", ") + std::string(format.Name);
-    throw EUsage("--format takes one of: " + names);
+    throw EUsage("--format takes one of: " + names + (pdfToo ? ", pdf" : ""));
 }
+
+// The culture asked for; empty when none is. An empty name would mean every culture unseen.
+std::string Culture(const TArguments& args)
+{
+    const std::string culture = args.Value("culture", "");
+    if (args.IsSet("culture") && culture.empty())
+        throw EUsage("--culture takes the name of a culture (tessarin-cli cultures lists them)");
+    return culture;
+}
+
+// The seed asked for, or one from the clock.
+uint64_t Seed(const TArguments& args)
+{
+    return args.IsSet("seed") ? args.Number("seed", 0, 0, UINT64_MAX) : ClockSeed();
+}
+
+// Without --seed, says which seed the command drew from: only once it is known to run, so that a
+// usage error shows nothing else.
+void TellSeed(const TArguments& args, uint64_t seed)
+{
+    if (!args.IsSet("seed"))
+        std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(seed));
+}
+
+// A batch's folder, its files staged until the batch has succeeded; a signal meanwhile stops the
+// batch at the next character instead of leaving the staged files behind.
+struct TStagedFolder
+{
+    explicit TStagedFolder(const std::string& dir) : Folder(dir) { StagingFolder = dir; }
+    TCharacterFolder Folder;
+    TInterruptGuard Guard;
+};
 
 TSheetOptions SheetOptions(const TArguments& args)
 {
@@ -412,35 +452,43 @@ int Generate(TSession& session, const TArguments& args, TStandardOutput& out)
     options.Count = args.Number("count", 1, 1, 100'000'000);
     options.Unique = args.IsSet("unique");
     options.Origin = args.Value("origin", "");
-    options.Culture = args.Value("culture", "");
-    options.Seed = args.IsSet("seed") ? args.Number("seed", 0, 0, UINT64_MAX) : ClockSeed();
-    if (!args.IsSet("seed"))
-        std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(options.Seed));
+    options.Culture = Culture(args);
+    options.Seed = Seed(args);
+    const TSheetOptions sheet = SheetOptions(args);
+    std::optional<TPdfOutput> pdf;
+    if (WantsPdf(args))
+        pdf.emplace(args);
+    else
+        RefusePdfOptions(args);
+    const TFormat format = pdf ? TFormat::Text : Format(args, true);
 
-    std::optional<TCharacterFolder> folder;
+    std::optional<TStagedFolder> staged;
     if (args.IsSet("save-dir"))
-        folder.emplace(args.Value("save-dir", ""));
-    if (WantsPdf(args)) {
-        TPdfOutput pdf(args);
+        staged.emplace(args.Value("save-dir", ""));
+    TCharacterFolder* folder = staged ? &staged->Folder : nullptr;
+    TellSeed(args, options.Seed);
+    if (pdf) {
         TProgress progress(options.Count);
         GenerateBatch(session, options, [&](size_t index, const TCharacter& character) {
-            pdf.Add(character);
+            StopIfInterrupted();
+            pdf->Add(character);
             if (folder)
                 folder->Add(index, options.Count, character);
             progress.Done(index + 1);
         });
-        pdf.Write();
+        // Once the PDF is written the files go with it, a signal meanwhile notwithstanding.
+        StopIfInterrupted();
+        pdf->Write();
         if (folder)
             folder->Commit();
         return 0;
     }
-    RefusePdfOptions(args);
-    const TFormat format = Format(args);
-    TCharacterRenderer renderer(format, SheetOptions(args));
+    TCharacterRenderer renderer(format, sheet);
     TProgress progress(options.Count);
     renderer.Begin(out.Text());
     try {
         GenerateBatch(session, options, [&](size_t index, const TCharacter& character) {
+            StopIfInterrupted();
             renderer.Add(out.Text(), character);
             // JSON Lines are read as they come: each character is written when it is drawn.
             out.Done(format == TFormat::JsonLines);
@@ -457,6 +505,7 @@ int Generate(TSession& session, const TArguments& args, TStandardOutput& out)
     renderer.End(out.Text());
     // The files appear only when the whole batch has succeeded, its output written too.
     out.Flush();
+    StopIfInterrupted();
     if (folder)
         folder->Commit();
     return 0;
@@ -473,19 +522,21 @@ int Show(TSession& session, const TArguments& args, TStandardOutput& out, TStder
         pdf.emplace(args);
     } else {
         RefusePdfOptions(args);
-        renderer.emplace(Format(args), SheetOptions(args));
+        renderer.emplace(Format(args, true), SheetOptions(args));
         renderer->Begin(out.Text());
     }
-    const bool eachNow = !pdf && Format(args) == TFormat::JsonLines;
+    const bool eachNow = !pdf && Format(args, true) == TFormat::JsonLines;
     int status = 0;
     for (const QString& file : files) {
-        // Each file is a command of its own: a message for each damaged one.
+        // Each file is a command of its own: a message for each damaged one, naming it.
         session.BeginCommand();
         const int before = messages.Shown;
         const bool standardInput = file == "-";
         const std::string name = standardInput ? "standard input" : CoreFileName(file);
+        messages.About = name;
         const TLoadedCharacter loaded =
             standardInput ? session.ReadCharacter(ReadStandardInput()) : session.LoadCharacter(name);
+        messages.About.clear();
         switch (loaded.Result) {
         case TLoadResult::Loaded:
             if (pdf) {
@@ -511,7 +562,7 @@ int Show(TSession& session, const TArguments& args, TStandardOutput& out, TStder
     return status;
 }
 
-int Reroll(TSession& session, const TArguments& args, TStandardOutput& out)
+int Reroll(TSession& session, const TArguments& args, TStandardOutput& out, TStderrMessages& messages)
 {
     static const std::map<std::string, TCharacterPart> parts{{"forenames", TCharacterPart::Forenames},
                                                              {"surname", TCharacterPart::Surname},
@@ -527,33 +578,37 @@ int Reroll(TSession& session, const TArguments& args, TStandardOutput& out)
     if (args.IsSet("cards"))
         throw EUsage("--cards is for --format pdf");
     const TFormat format = Format(args);
+    const std::string culture = Culture(args);
+    const uint64_t seed = Seed(args);
+    // Checked now, used once the character's own count is known.
+    args.Number("forenames", 1, 1, MaxForenames);
     const std::string input = CoreFileName(words[0]);
+    messages.About = input;
     const TLoadedCharacter loaded = session.LoadCharacter(input);
+    messages.About.clear();
     if (loaded.Result == TLoadResult::Missing)
         throw ETessarinError("No such character file: " + input);
     if (loaded.Result != TLoadResult::Loaded)
         return ExitFailure;
 
-    const uint64_t seed = args.IsSet("seed") ? args.Number("seed", 0, 0, UINT64_MAX) : ClockSeed();
-    if (!args.IsSet("seed"))
-        std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(seed));
     const TSeededDraws draws(session, seed);
     const TCharacter& character = loaded.Character;
-    const TGoOptions options{GenderOf(character),
-                             static_cast<int>(args.Number("forenames", std::clamp<int>(character.ForenameCount, 1, MaxForenames),
-                                                          1, MaxForenames)),
-                             false, args.Value("culture", "")};
-    const TGoResult result = session.Reroll(part->second, options);
+    const int forenames = static_cast<int>(
+        args.Number("forenames", std::clamp<int>(character.ForenameCount, 1, MaxForenames), 1, MaxForenames));
+    const TGoResult result = session.Reroll(part->second, {GenderOf(character), forenames, false, culture});
+    // Nothing is written when the part cannot be drawn: the character keeps what it had.
     if (result.Message)
         throw ETessarinError(*result.Message);
+    TellSeed(args, seed);
 
     // The input is replaced only when --output names it.
     if (args.IsSet("output"))
         session.SaveCharacter(args.Value("output", ""));
     if (args.IsSet("save-dir")) {
-        TCharacterFolder folder(args.Value("save-dir", ""));
-        folder.Add(0, 1, result.Character);
-        folder.Commit();
+        TStagedFolder staged(args.Value("save-dir", ""));
+        staged.Folder.Add(0, 1, result.Character);
+        StopIfInterrupted();
+        staged.Folder.Commit();
     }
     TCharacterRenderer renderer(format, ShowingRerolledPart(SheetOptions(args), part->second));
     renderer.Begin(out.Text());
@@ -631,7 +686,7 @@ int RunCommand(const std::string& command, TSession& session, const TArguments& 
     if (command == "lookup")
         return Lookup(session, args, out);
     if (command == "reroll")
-        return Reroll(session, args, out);
+        return Reroll(session, args, out, messages);
     if (command == "cultures")
         return Cultures(session, args, out);
     return Numerology(session, args, out);
@@ -685,12 +740,29 @@ int main(int argc, char* argv[])
     TStandardOutput out;
     try {
         const int status = Run(QCoreApplication::arguments(), messages, out);
+        if (InterruptSignal()) {
+            // Too late to stop: the batch had been saved.
+            std::fprintf(stderr, "tessarin-cli: Interrupted after the files were saved in \"%s\".\n",
+                         StagingFolder.c_str());
+            EndAsInterrupted();
+        }
         out.Flush();
         return status;
     } catch (const EUsage& e) {
         std::fprintf(stderr, "tessarin-cli: %s\nTry 'tessarin-cli --help'.\n", e.what());
         return ExitUsage;
+    } catch (const EInterrupted&) {
+        // The staged files were removed on the way here.
+        std::fprintf(stderr, "tessarin-cli: Interrupted: no file was saved in \"%s\".\n",
+                     StagingFolder.c_str());
+        EndAsInterrupted();
     } catch (const std::exception& e) {
+        // A signal can make a blocked write fail: the signal is the reason.
+        if (InterruptSignal()) {
+            std::fprintf(stderr, "tessarin-cli: Interrupted: no file was saved in \"%s\".\n",
+                         StagingFolder.c_str());
+            EndAsInterrupted();
+        }
         // What was done before the error is still written, before the error is told.
         try {
             out.Flush();

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (result == TLoadResult::WrongVersion)
             Expect(!rightVersion && ShownOnly(messages, "Not Created With This Version"));
         else
-            Expect(result == TLoadResult::Damaged && rightVersion &&
+            Expect(result == TLoadResult::Damaged && (rightVersion || size == 0) &&
                    ShownOnly(messages, "Damaged Character File"));
         return 0;
     }

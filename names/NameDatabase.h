@@ -97,6 +97,7 @@ public:
     // label in parentheses ("old ruler (Germanic)"), contain text, ASCII case ignored. Empty text
     // draws from every line.
     void SetOriginFilter(std::string text);
+    const std::string& OriginFilter() const { return FOriginFilter; }
     // From now on the pickers draw only names of this culture, ASCII case ignored: a surname whose
     // origin is it, a first name whose label's culture ("Italian" of "(Italian, from Welsh)") is
     // it. Both filters may be set; empty draws from every culture.

@@ -11,7 +11,8 @@
 class TCharacterFolder
 {
 public:
-    // Creates the folder when it is missing; throws EFCreateError when it cannot.
+    // Creates the folder when it is missing; throws EFCreateError when it cannot. Staging folders
+    // that batches of processes no longer running left in it are removed first.
     explicit TCharacterFolder(std::string dir);
     ~TCharacterFolder();
     TCharacterFolder(const TCharacterFolder&) = delete;

@@ -1,8 +1,12 @@
 #include "Session.h"
+#include "Errors.h"
+#include "FileNames.h"
 #include "Files.h"
 #include "Generator.h"
 #include "PageOutput.h"
 #include "ProgramPaths.h"
+
+#include <QFileInfo>
 
 namespace {
 // The window program's name: the command-line program beside it shares its settings file.
@@ -32,6 +36,9 @@ TSessionSetup SetupForCommandLine(const std::string& programPath, const std::opt
         setup.DataDir = WithTrailingSeparator(*dataDir);
     if (settingsFile)
         setup.SettingsFile = *settingsFile;
+    setup.SettingsFileRequired = settingsFile.has_value();
+    setup.DataDirRequired = true;
+    setup.DataDirGiven = dataDir.has_value();
     return setup;
 }
 
@@ -42,8 +49,17 @@ void TSession::Start(const TSessionSetup& setup)
     FRandom.Randomize();
     FDataDir = setup.DataDir;
     FSettingsFile = setup.SettingsFile;
+    FDataDirRequired = setup.DataDirRequired;
     FPageFile = setup.PageFile;
     FPageFolderIsOwn = setup.PageFolderIsOwn;
+    if (setup.SettingsFileRequired) {
+        // Read whole first, so that a file that cannot be read says why.
+        if (QFileInfo(QtFileName(FSettingsFile)).isDir())
+            throw EFOpenError(FSettingsFile, "It is a folder, not a settings file.");
+        ReadFileBytes(FSettingsFile);
+    }
+    if (setup.DataDirGiven)
+        CheckDataDir();
     FLimits = ReadGenerationLimits(FSettingsFile);
     FDatabase.reset();
     FHistory = THistory(setup.HistoryFolder);
@@ -70,9 +86,17 @@ std::string TSession::SettingsName() const
 
 TNameDatabase& TSession::Database()
 {
-    if (!FDatabase)
+    if (!FDatabase) {
+        CheckDataDir();
         FDatabase = std::make_shared<TNameDatabase>(FDataDir, FMessages, FRandom);
+    }
     return *FDatabase;
+}
+
+void TSession::CheckDataDir() const
+{
+    if (FDataDirRequired && !QFileInfo(QtFileName(FDataDir)).isDir())
+        throw ETessarinError("There is no database folder \"" + FDataDir + "\".");
 }
 
 std::optional<std::string> TSession::NumerologyTableProblem() const

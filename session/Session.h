@@ -29,6 +29,14 @@ struct TSessionSetup
     bool PageFolderIsOwn = false;
     // Where the history of characters is kept between runs; empty: in memory only.
     std::string HistoryFolder{};
+    // A settings file named on purpose must be there: a name mistyped is no reason to draw with the
+    // defaults unseen. The one beside the program may be missing.
+    bool SettingsFileRequired = false;
+    // A database folder that is not there is an error at the first command that reads it, rather
+    // than a list of missing files (or, for the cultures, an empty list); at the start already when
+    // it was named on purpose.
+    bool DataDirRequired = false;
+    bool DataDirGiven = false;
 };
 
 // The window program at programPath: DB/ and the settings file beside it (named after the
@@ -41,7 +49,8 @@ TSessionSetup SetupForProgram(const std::string& programPath, const std::string&
 
 // The command-line program at programPath: the window program's database and settings file
 // beside it, so that both read the same ones, and no page file. A data folder or settings file
-// given on the command line takes the place of the one found.
+// given on the command line takes the place of the one found, and must be there; so must the
+// database folder.
 TSessionSetup SetupForCommandLine(const std::string& programPath, const std::optional<std::string>& dataDir,
                                   const std::optional<std::string>& settingsFile);
 
@@ -90,7 +99,8 @@ public:
     // Fixed-text messages go to sink, each at most once per command.
     explicit TSession(IMessages& sink);
 
-    // Once, at start: seeds the random source, fixes the folders and reads the limits.
+    // Once, at start: seeds the random source, fixes the folders and reads the limits. A settings
+    // file that must be there and cannot be read throws EFOpenError.
     void Start(const TSessionSetup& setup);
 
     // Marks the start of a command: its messages start afresh and it reads the database afresh.
@@ -106,7 +116,8 @@ public:
     IMessages& Messages() { return FMessages; }
     // Every draw of the session's commands comes from it; tests and batches set its state.
     TRandom& RandomSource() { return FRandom; }
-    // The database as the current command reads it.
+    // The database as the current command reads it. A database folder that must be there and is
+    // not throws ETessarinError.
     TNameDatabase& Database();
     // Why the numerology table the command read could not be read, when it could not: it then
     // gives "Unknown" for every text, as the window has always shown it.
@@ -159,12 +170,15 @@ private:
     TRandom FRandom;
     std::string FDataDir;
     std::string FSettingsFile;
+    bool FDataDirRequired = false;
     std::string FPageFile;
     bool FPageFolderIsOwn = false;
     TGenerationLimits FLimits;
     TCharacter FCurrentCharacter{};
     THistory FHistory{""};
 
+    // Throws when the database folder must be there and is not.
+    void CheckDataDir() const;
     // The current character joins the history; a history that cannot be written says so.
     void Remember();
     std::optional<TCharacter> Current(const THistory::TEntry* entry);

@@ -183,7 +183,7 @@ private slots:
             file[0] = static_cast<char>(mark);
             QTest::addRow("version byte %d", mark) << file << TLoadResult::WrongVersion << version;
         }
-        QTest::newRow("empty") << ""s << TLoadResult::WrongVersion << version;
+        QTest::newRow("empty: no version to tell") << ""s << TLoadResult::Damaged << damaged;
         QTest::newRow("300 bytes") << valid.substr(0, 300) << TLoadResult::Damaged << damaged;
         QTest::newRow("one byte short") << valid.substr(0, 13245) << TLoadResult::Damaged << damaged;
         QTest::newRow("forename count 11") << WithFileByte(valid, offsetof(TCharacter, ForenameCount), 11)

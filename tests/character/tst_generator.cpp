@@ -776,6 +776,61 @@ private slots:
                 }()));
     }
 
+    // A re-roll of names for a culture that has none to give (a misspelt one, a surname where the
+    // culture had no family names) says so and keeps the character's names.
+    void rerollKeepsNamesACultureCannotGive_data()
+    {
+        QTest::addColumn<std::string>("culture");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<std::string>("problem");
+        const std::string db = TESSARIN_SOURCE_DB "/";
+        QTest::newRow("surname, no such culture")
+            << "koreen"s << int(TCharacterPart::Surname)
+            << "The name files in \"" + db + "\" have no culture \"koreen\".";
+        QTest::newRow("forenames, no such culture")
+            << "koreen"s << int(TCharacterPart::Forenames)
+            << "The name files in \"" + db + "\" have no culture \"koreen\".";
+        for (const char* culture : {"Aztec", "egyptian", "Anglo-Saxon"})
+            QTest::addRow("surname, %s: no family names", culture)
+                << std::string(culture) << int(TCharacterPart::Surname)
+                << "The culture \"" + std::string(culture) + "\" has no family names: no surname in \"" + db +
+                       "LastNames.dat\" is of it, and the surname is left as it is.";
+    }
+    void rerollKeepsNamesACultureCannotGive()
+    {
+        QFETCH(std::string, culture);
+        QFETCH(int, part);
+        QFETCH(std::string, problem);
+        TRecordingMessages messages;
+        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages, Source);
+        TCharacter record{};
+        record.Gender = 0;
+        QVERIFY(!GenerateCharacter(db, TGenerationLimits{}, {TGender::Male, 2, false}, record));
+        QVERIFY(!record.Surname.Name.Empty());
+        const TCharacter before = record;
+        db.SetCultureFilter(culture);
+        QCOMPARE(RerollPart(db, TGenerationLimits{}, {TGender::Male, 2, false}, TCharacterPart(part), record)
+                     .value_or(""),
+                 problem);
+        QVERIFY(Bytes(record) == Bytes(before));
+        QVERIFY(messages.Shown.empty());
+    }
+
+    // Both filters at once: the message names the pair, not the culture alone.
+    void cultureAndOriginThatNothingMeets()
+    {
+        TRecordingMessages messages;
+        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages, Source);
+        db.SetCultureFilter("aztec");
+        db.SetOriginFilter("spanish");
+        TCharacter record = Earlier();
+        QCOMPARE(GenerateCharacter(db, TGenerationLimits{}, {TGender::Male, 1, false}, record).value_or(""),
+                 "No first name in \"" TESSARIN_SOURCE_DB
+                 "/Male_Names.dat\" is of the culture \"aztec\" and has "
+                 "a meaning labelled containing \"spanish\"."s);
+        QVERIFY(Bytes(record) == Bytes(Earlier()));
+    }
+
     // With a culture chosen every first name and surname is of it, whatever the case it is named
     // in; a culture without family names gives none; a gender it has no names for is told so.
     void cultureChoosesTheNames_data()
@@ -792,7 +847,7 @@ private slots:
             << "No first name in \"" TESSARIN_SOURCE_DB "/Names.dat\" is of the culture \"Anglo-Saxon\"."s;
         QTest::newRow("no such culture")
             << "Atlantean"s << 0
-            << "No first name in \"" TESSARIN_SOURCE_DB "/Male_Names.dat\" is of the culture \"Atlantean\"."s;
+            << "The name files in \"" TESSARIN_SOURCE_DB "/\" have no culture \"Atlantean\"."s;
     }
     void cultureChoosesTheNames()
     {

@@ -13,6 +13,10 @@
 #include <optional>
 #include <set>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 #include "CharacterFile.h"
 #include "FileNames.h"
 #include "Fixture.h"
@@ -47,6 +51,7 @@ class TestCli : public QObject
     Q_OBJECT
 
     std::unique_ptr<TFixtureDir> FDb;
+    QString FIni; // the settings file every run names
 
     TRun Run(const QStringList& arguments) const
     {
@@ -57,7 +62,7 @@ class TestCli : public QObject
     TRun RunOn(const QString& db, QStringList arguments, const QByteArray& input = {},
                const QString& output = {}) const
     {
-        arguments << "--db" << db << "--ini" << QString::fromStdString(FDb->Path("none.ini"));
+        arguments << "--db" << db << "--ini" << FIni;
         QProcess process;
         if (!output.isEmpty())
             process.setStandardOutputFile(output);
@@ -119,6 +124,7 @@ private slots:
     {
         FDb = std::make_unique<TFixtureDir>();
         WriteDatabase(*FDb);
+        FIni = QString::fromStdString(FDb->Write("settings.ini", "[Options]\n"));
     }
 
     void everyCommandInEveryFormat_data()
@@ -268,7 +274,7 @@ private slots:
         }
         const TRun none = Run({"generate", "--culture", "Wel"});
         QCOMPARE(none.Status, 1);
-        QVERIFY2(none.Err.contains("is of the culture \"Wel\""), none.Err.constData());
+        QVERIFY2(none.Err.contains("have no culture \"Wel\""), none.Err.constData());
         const TRun list = Run({"cultures"});
         QCOMPARE(list.Status, 0);
         QCOMPARE(list.Out, QByteArray("Culture\tMale\tFemale\tAny\tSurnames\nEnglish\t1\t0\t0\t1\n"
@@ -352,6 +358,112 @@ private slots:
         const TRun run = Run({"reroll", input, "--part", part, "--format", format, "--seed", "3"});
         QCOMPARE(run.Status, 0);
         QVERIFY2(run.Out.contains(shown.toUtf8()), run.Out.constData());
+    }
+
+    // A part that cannot be drawn again for the culture asked for is an error that names it, and the
+    // file named by --output, the input itself, stays as it was.
+    void rerollThatCannotBeDrawnKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("culture");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("surname, no such culture") << "surname"
+                                                  << "welch"
+                                                  << "have no culture \"welch\"";
+        QTest::newRow("first names, no such culture") << "forenames"
+                                                      << "welch"
+                                                      << "have no culture \"welch\"";
+        // The fixture's Hebrew names are first names only.
+        QTest::newRow("surname, a culture without family names")
+            << "surname"
+            << "hebrew"
+            << "The culture \"hebrew\" has no family names";
+        QTest::newRow("first names, none for the gender") << "forenames"
+                                                          << "french"
+                                                          << "No first name in";
+    }
+    void rerollThatCannotBeDrawnKeepsTheFile()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, culture);
+        QFETCH(QString, message);
+        const TFixtureDir out;
+        QCOMPARE(
+            Run({"generate", "--seed", "8", "--save-dir", QString::fromStdString(out.Path("cast"))}).Status,
+            0);
+        const QString input = QString::fromStdString(
+            out.Write("f.tschar", ReadAll(out.Path("cast") + "/" +
+                                          QDir(QString::fromStdString(out.Path("cast")))
+                                              .entryList(QDir::Files)
+                                              .first()
+                                              .toStdString())));
+        const std::string before = ReadAll(input.toStdString());
+        const TRun run =
+            Run({"reroll", input, "--part", part, "--culture", culture, "--output", input, "--seed", "1"});
+        QCOMPARE(run.Status, 1);
+        QVERIFY2(run.Err.startsWith("tessarin-cli: ") && run.Err.contains(message.toUtf8()),
+                 run.Err.constData());
+        QVERIFY(run.Out.isEmpty());
+        QVERIFY(ReadAll(input.toStdString()) == before);
+        QCOMPARE(QDir(QString::fromStdString(out.Dir())).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"f.tschar"});
+    }
+
+    // A culture without family names gives its characters none; with --origin as well, a pair that
+    // no name meets is named whole.
+    void cultureWithoutFamilyNamesAndOrigin()
+    {
+        const QJsonArray characters =
+            Characters({"--culture", "Hebrew", "--gender", "female", "--seed", "2"});
+        QCOMPARE(characters.size(), 1);
+        QCOMPARE(characters[0].toObject()["fullName"].toString(), QString("Anna"));
+        QCOMPARE(characters[0].toObject()["surname"].toObject()["name"].toString(), QString());
+        const TRun both = Run({"generate", "--culture", "welsh", "--origin", "eng"});
+        QCOMPARE(both.Status, 1);
+        QVERIFY2(
+            both.Err.contains("is of the culture \"welsh\" and has a meaning labelled containing \"eng\"."),
+            both.Err.constData());
+    }
+
+    // A database folder or settings file named on the command line that is not there, or cannot
+    // be read, is an error that names it, whatever the command; nothing is written.
+    void missingDatabaseOrSettingsFail_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("db");      // relative to the fixture's folder; empty: the fixture
+        QTest::addColumn<QString>("ini");     // the same
+        QTest::addColumn<QString>("message"); // %1: the fixture's folder
+        const QString noDb = "tessarin-cli: There is no database folder \"%1nosuch/\".";
+        for (const QStringList& command :
+             {QStringList{"cultures"}, QStringList{"generate", "--seed", "1"}, QStringList{"browse", "male"},
+              QStringList{"numerology", "Tab"}, QStringList{"show", "x.tschar"}})
+            QTest::addRow("%s, no database folder", qPrintable(command[0])) << command << "nosuch"
+                                                                            << "" << noDb;
+        QTest::newRow("a file for the database folder")
+            << QStringList{"cultures"} << "settings.ini"
+            << ""
+            << "tessarin-cli: There is no database folder \"%1settings.ini/\".";
+        QTest::newRow("no settings file") << QStringList{"generate", "--seed", "1"} << ""
+                                          << "nosuch.ini"
+                                          << "tessarin-cli: Cannot open file \"%1nosuch.ini\". ";
+        QTest::newRow("a folder for the settings file")
+            << QStringList{"cultures"} << ""
+            << "."
+            << "tessarin-cli: Cannot open file \"%1.\". It is a folder";
+    }
+    void missingDatabaseOrSettingsFail()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, db);
+        QFETCH(QString, ini);
+        QFETCH(QString, message);
+        const QString dir = QString::fromStdString(FDb->Dir());
+        if (!ini.isEmpty())
+            FIni = dir + ini;
+        const TRun run = RunOn(db.isEmpty() ? dir : dir + db, arguments);
+        QCOMPARE(run.Status, 1);
+        QVERIFY2(run.Err.startsWith(message.arg(dir).toUtf8()), run.Err.constData());
+        QVERIFY(run.Out.isEmpty());
     }
 
     // A batch as a PDF: one character a page, or four a page as cards.
@@ -456,6 +568,16 @@ private slots:
         QTest::newRow("pdf of a list") << QStringList{"browse", "male", "--format", "pdf"} << "--format pdf is for";
         QTest::newRow("output without pdf") << QStringList{"generate", "--output", "x"} << "--output is for --format pdf";
         QTest::newRow("cards without pdf") << QStringList{"generate", "--cards"} << "--cards is for --format pdf";
+        QTest::newRow("format of generate")
+            << QStringList{"generate", "--format", "xml"}
+            << "--format takes one of: json, jsonl, markdown, text, html, pdf";
+        QTest::newRow("empty culture")
+            << QStringList{"generate", "--culture", ""} << "--culture takes the name of a culture";
+        QTest::newRow("empty culture, reroll")
+            << QStringList{"reroll", "x.tschar", "--part", "surname", "--culture="}
+            << "--culture takes the name";
+        QTest::newRow("reroll, forenames eleven")
+            << QStringList{"reroll", "x.tschar", "--part", "forenames", "--forenames", "11"} << "--forenames";
     }
     void badUsage()
     {
@@ -464,6 +586,8 @@ private slots:
         const TRun run = Run(arguments);
         QCOMPARE(run.Status, 2);
         QVERIFY2(run.Err.contains(message.toUtf8()), run.Err.constData());
+        // The seed is told only by a command that runs.
+        QVERIFY2(!run.Err.contains("seed:"), run.Err.constData());
         QVERIFY(run.Out.isEmpty());
     }
 
@@ -548,6 +672,125 @@ private slots:
         QCOMPARE(QDir(QString::fromStdString(out.Path("cast"))).entryList(QDir::Files).size(), 500);
     }
 
+    // A signal that stops a batch while it stages its files takes them away, and the program ends
+    // as the signal ends one.
+    void aSignalStopsABatchAndRemovesItsFiles_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QStringList>("format");
+#ifndef Q_OS_UNIX
+        QSKIP("POSIX signals: Windows' console events are not sent from here");
+#else
+        QTest::newRow("Ctrl+C") << int(SIGINT) << QStringList{"--format", "jsonl"};
+        QTest::newRow("SIGTERM") << int(SIGTERM) << QStringList{};
+        QTest::newRow("SIGHUP, the terminal gone") << int(SIGHUP) << QStringList{"--format", "json"};
+        QTest::newRow("SIGTERM, a PDF")
+            << int(SIGTERM) << QStringList{"--format", "pdf", "--output", "cast.pdf"};
+#endif
+    }
+    void aSignalStopsABatchAndRemovesItsFiles()
+    {
+#ifdef Q_OS_UNIX
+        QFETCH(int, signal);
+        QFETCH(QStringList, format);
+        TFixtureDir out;
+        const QString dir = QString::fromStdString(out.Path("cast"));
+        QProcess process;
+        process.setWorkingDirectory(QString::fromStdString(out.Dir()));
+        // Nobody reads the output: the program may well be waiting to write it when the signal comes.
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(TESSARIN_CLI,
+                      QStringList{"generate", "--count", "10000000", "--save-dir", dir, "--seed", "1", "--db",
+                                  QString::fromStdString(FDb->Dir()), "--ini", FIni} +
+                          format);
+        QVERIFY(process.waitForStarted());
+        // Some files staged, then the signal.
+        const auto staged = [&] {
+            for (const QFileInfo& folder :
+                 QDir(dir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+                if (!QDir(folder.filePath()).isEmpty())
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(staged(), 30000);
+        QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(process.exitCode(), signal);
+        const QByteArray err = process.readAllStandardError();
+        QVERIFY2(err.contains("tessarin-cli: Interrupted: no file was saved in \"" + dir.toUtf8() + "\"."),
+                 err.constData());
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(QDir(QString::fromStdString(out.Dir())).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
+#endif
+    }
+
+    // The staging folder a batch could not remove (its process killed) goes at the next batch into
+    // that folder; nothing else does, a batch's that still runs included.
+    void staleStagingFoldersAreCleared_data()
+    {
+        QTest::addColumn<QString>("name");      // %1: a process id
+        QTest::addColumn<QStringList>("files"); // in the folder
+        QTest::addColumn<bool>("running");      // the process id is one that runs
+        QTest::addColumn<bool>("removed");
+        const QStringList staged{"01-John-Smith.tschar", "02-Aled-Jones.tschar.4242.0.new"};
+        QTest::newRow("of a process gone") << ".tessarin-%1-0.partial" << staged << false << true;
+        QTest::newRow("empty, of a process gone")
+            << ".tessarin-%1-7.partial" << QStringList{} << false << true;
+        QTest::newRow("of a process that runs") << ".tessarin-%1-0.partial" << staged << true << false;
+        QTest::newRow("holding a file no batch writes")
+            << ".tessarin-%1-0.partial" << QStringList{"01-John-Smith.tschar", "notes.txt"} << false << false;
+        QTest::newRow("holding a folder")
+            << ".tessarin-%1-0.partial" << QStringList{"sub/"} << false << false;
+        QTest::newRow("another name") << ".tessarin-%1-0.partial-old" << staged << false << false;
+        QTest::newRow("no process id") << ".tessarin-x%1-0.partial" << staged << false << false;
+        QTest::newRow("a link to a folder")
+            << ".tessarin-%1-0.partial" << QStringList{"->"} << false << false;
+    }
+    void staleStagingFoldersAreCleared()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, files);
+        QFETCH(bool, running);
+        QFETCH(bool, removed);
+        qint64 pid = QCoreApplication::applicationPid();
+        if (!running) {
+            // A process that has ended: its id is free (until the system hands it out again).
+            QProcess gone;
+            gone.start(TESSARIN_CLI, {"--version"});
+            QVERIFY(gone.waitForStarted());
+            pid = gone.processId();
+            QVERIFY(gone.waitForFinished());
+        }
+        TFixtureDir out;
+        const QString dir = QString::fromStdString(out.Path("cast"));
+        const QString staging = dir + "/" + name.arg(pid);
+        const QString elsewhere = QString::fromStdString(out.Path("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile(elsewhere + "/keep.tschar").open(QIODevice::WriteOnly));
+        if (files == QStringList{"->"}) {
+            QVERIFY(QDir().mkpath(dir));
+            QVERIFY(QFile::link(elsewhere, staging));
+        } else {
+            QVERIFY(QDir().mkpath(staging));
+        }
+        for (const QString& file : files) {
+            if (file.endsWith('/'))
+                QVERIFY(QDir().mkpath(staging + "/" + file));
+            else if (file != "->")
+                QVERIFY(QFile(staging + "/" + file).open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(Run({"generate", "--count", "2", "--save-dir", dir, "--seed", "3"}).Status, 0);
+        QCOMPARE(QFileInfo::exists(staging), !removed);
+        QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 2);
+        QVERIFY(QFileInfo::exists(elsewhere + "/keep.tschar"));
+        if (!removed && files != QStringList{"->"})
+            for (const QString& file : files)
+                QVERIFY2(QFileInfo::exists(staging + "/" + file), qPrintable(file));
+    }
+
     // JSON Lines: the very objects of the JSON array, one a line.
     void jsonLinesAreTheArraysObjects_data()
     {
@@ -590,11 +833,11 @@ private slots:
         }
         const TRun damaged = RunOn(db, {"show", "-"}, bytes.left(100));
         QCOMPARE(damaged.Status, 1);
-        QCOMPARE(damaged.Err, QByteArray("Damaged Character File\n"));
+        QCOMPARE(damaged.Err, QByteArray("tessarin-cli: standard input: Damaged Character File\n"));
         QVERIFY(damaged.Out.isEmpty());
         const TRun empty = RunOn(db, {"show", "-"});
         QCOMPARE(empty.Status, 1);
-        QCOMPARE(empty.Err, QByteArray("Not Created With This Version\n"));
+        QCOMPARE(empty.Err, QByteArray("tessarin-cli: standard input: Damaged Character File\n"));
     }
 
     // Readings the program could not give are a failure: the output holds the rest.
@@ -605,7 +848,7 @@ private slots:
              {QStringList{"browse", "surnames"}, {"lookup", "surname", "jones"}, {"numerology", "Tab"}}) {
             const TRun run = Run(arguments);
             QCOMPARE(run.Status, 1);
-            QCOMPARE(run.Err, QByteArray("ERROR\n"));
+            QCOMPARE(run.Err, QByteArray("tessarin-cli: ERROR\n"));
             QVERIFY(!run.Out.isEmpty());
         }
         // A file that cannot be read reads as Unknown in the window; here it is said.
@@ -677,17 +920,32 @@ private slots:
             QVERIFY(both.contains(file.replace(".tschar", "-2.tschar")));
     }
 
-    void showPrintsFilesAndReportsDamagedOnes()
+    // Each file that cannot be shown is a message that names it; the others are shown.
+    void showNamesEachFileItCannotShow_data()
     {
+        QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
+        QTest::addColumn<QString>("message");  // %1: the file's name
+        QTest::newRow("cut short") << QByteArray("\x01short") << "tessarin-cli: %1: Damaged Character File\n";
+        QTest::newRow("empty: no version to tell")
+            << QByteArray("") << "tessarin-cli: %1: Damaged Character File\n";
+        QTest::newRow("another version") << QByteArray("\x02") + QByteArray(13245, 'x')
+                                         << "tessarin-cli: %1: Not Created With This Version\n";
+        QTest::newRow("missing") << QByteArray() << "tessarin-cli: No such character file: %1\n";
+    }
+    void showNamesEachFileItCannotShow()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
         TFixtureDir out;
         const QString dir = QString::fromStdString(out.Path("cast"));
         QCOMPARE(Run({"generate", "--count", "2", "--save-dir", dir, "--seed", "12"}).Status, 0);
         const QStringList saved = QDir(dir).entryList(QDir::Files);
-        const QString damaged = QString::fromStdString(out.Write("damaged.tschar", "\x01short"));
-        const TRun run =
-            Run({"show", dir + "/" + saved[0], damaged, dir + "/" + saved[1], "--format", "json"});
+        const QString bad = QString::fromStdString(QTest::currentDataTag() == QString("missing")
+                                                       ? out.Path("b.tschar")
+                                                       : out.Write("b.tschar", bytes.toStdString()));
+        const TRun run = Run({"show", dir + "/" + saved[0], bad, dir + "/" + saved[1], "--format", "json"});
         QCOMPARE(run.Status, 1);
-        QCOMPARE(run.Err, QByteArray("Damaged Character File\n"));
+        QCOMPARE(QString(run.Err), message.arg(bad));
         const QJsonArray shown = QJsonDocument::fromJson(run.Out).array();
         QCOMPARE(shown.size(), 2);
         QVERIFY(saved[1].contains(shown[1].toObject()["fullName"].toString().replace(' ', '-')));
