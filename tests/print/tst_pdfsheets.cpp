@@ -164,17 +164,12 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir root;
         QVERIFY(root.isValid());
-#ifdef Q_OS_LINUX
         std::optional<TTinyDisk> disk;
         if (place == "tiny disk") {
             disk.emplace(root.path());
             if (!disk->Mounted())
-                QSKIP("mounting a tmpfs is not allowed here");
+                QSKIP("a tmpfs cannot be mounted here");
         }
-#else
-        if (place == "tiny disk")
-            QSKIP("needs a tmpfs mount");
-#endif
         const QString folder = root.path() + (place == "missing folder" ? "/none/" : "/");
         const std::string target = CoreFileName(folder + "cast.pdf");
         if (place != "missing folder") {
