@@ -46,9 +46,14 @@ bool IsValidUtf8(std::string_view text)
 
 size_t FitPrefixLength(std::string_view text, size_t max)
 {
+    return FitPrefixLength(text, max, text.size() > max && IsValidUtf8(text));
+}
+
+size_t FitPrefixLength(std::string_view text, size_t max, bool validUtf8)
+{
     if (text.size() <= max)
         return text.size();
-    if (!IsValidUtf8(text))
+    if (!validUtf8)
         return max;
     size_t n = max;
     while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)

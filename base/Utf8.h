@@ -11,3 +11,5 @@ bool IsValidUtf8(std::string_view text);
 // The number of leading bytes to keep when text must fit in max bytes: max itself, less the bytes of
 // a character the cut would split when text is valid UTF-8.
 size_t FitPrefixLength(std::string_view text, size_t max);
+// The same for a text already known to be valid UTF-8 or not, which spares reading it whole.
+size_t FitPrefixLength(std::string_view text, size_t max, bool validUtf8);

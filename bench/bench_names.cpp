@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "Files.h"
+#include "Generator.h"
 #include "NameDatabase.h"
 #include "Numerology.h"
 #include "Random.h"
@@ -89,6 +90,39 @@ const TBenchDatabase& Database()
     return database;
 }
 
+constexpr size_t LongLineBytes = 10u << 20;
+
+// A folder whose every list a male Go reads is one line of 10 MB, the text first and the fields or
+// the age mark at its end.
+class TLongLineDatabase
+{
+public:
+    TLongLineDatabase()
+    {
+        if (!FDir.isValid())
+            throw std::runtime_error("cannot create a temporary folder");
+        FDataDir = QFile::encodeName(QDir(FDir.path()).absolutePath()).toStdString() + "/";
+        WriteFile(FDataDir + "Numerology.ini", ReadFileBytes(Database().DataDir() + "Numerology.ini"));
+        const std::string text(LongLineBytes, 'x');
+        WriteFile(FDataDir + "Male_Names.dat", text + "|a long meaning (English)\n");
+        WriteFile(FDataDir + "LastNames.dat", text + "|English|a long meaning\n");
+        WriteFile(FDataDir + "Skills.dat", text + "\n");
+        for (const char* trait : {"EyeColor.dat", "FaceShape.dat", "HairColor.dat", "Mouth.dat", "Nose.dat"})
+            WriteFile(FDataDir + "Male_" + trait, text + "|0-\n");
+    }
+    const std::string& DataDir() const { return FDataDir; }
+
+private:
+    QTemporaryDir FDir;
+    std::string FDataDir;
+};
+
+const TLongLineDatabase& LongLines()
+{
+    static const TLongLineDatabase database;
+    return database;
+}
+
 // The floor as the core reads a file: open it and read it whole into memory.
 void BM_ReadFile(benchmark::State& state, const std::string& name)
 {
@@ -148,6 +182,56 @@ void BM_PickRandomLine(benchmark::State& state)
         benchmark::DoNotOptimize(
             TNameDatabase(Database().DataDir(), messages, Source).PickRandomLine("Skills.dat"));
 }
+
+// Picks from a line of 10 MB within one batch, the files read once: a pick should cost what a
+// pick from a short line costs.
+void BM_PickFirstNameLongLine(benchmark::State& state)
+{
+    TNoMessages messages;
+    TNameDatabase db(LongLines().DataDir(), messages, Source);
+    db.ExpectManyDraws();
+    Source.SetState(1);
+    TNameEntry entry;
+    for (auto _ : state) {
+        db.PickFirstName("Male_", entry);
+        benchmark::DoNotOptimize(entry);
+    }
+}
+
+void BM_PickSurnameLongLine(benchmark::State& state)
+{
+    TNoMessages messages;
+    TNameDatabase db(LongLines().DataDir(), messages, Source);
+    db.ExpectManyDraws();
+    Source.SetRandomizeSource([] { return 1u; });
+    TNameEntry entry;
+    for (auto _ : state) {
+        db.PickSurname(entry, TGender::Male);
+        benchmark::DoNotOptimize(entry);
+    }
+    Source.SetRandomizeSource({});
+}
+
+// A whole male character with physical attributes in a batch: a forename, the surname, five
+// traits and four skills, every one drawn from a line of 10 MB.
+void BM_GenerateLongLines(benchmark::State& state)
+{
+    TNoMessages messages;
+    TNameDatabase db(LongLines().DataDir(), messages, Source);
+    db.ExpectManyDraws();
+    Source.SetRandomizeSource([] { return 1u; });
+    const TGenerationLimits limits;
+    TCharacter character{};
+    // The files are read, and each line is seen once, by the batch's first character.
+    if (GenerateCharacter(db, limits, {TGender::Male, 1, true}, character))
+        throw std::runtime_error("no character");
+    for (auto _ : state) {
+        if (GenerateCharacter(db, limits, {TGender::Male, 1, true}, character))
+            throw std::runtime_error("no character");
+        benchmark::DoNotOptimize(character);
+    }
+    Source.SetRandomizeSource({});
+}
 } // namespace
 
 BENCHMARK_CAPTURE(BM_ReadFile, numerology, std::string("Numerology.ini"));
@@ -160,5 +244,8 @@ BENCHMARK(BM_PickFirstNameInBatch);
 BENCHMARK_CAPTURE(BM_ReadFile, skills, std::string("Skills.dat"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RawRead, skills, std::string("Skills.dat"))->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickRandomLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickFirstNameLongLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickSurnameLongLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerateLongLines)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

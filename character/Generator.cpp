@@ -151,7 +151,7 @@ std::optional<std::string> CultureProblem(const TNameDatabase& db, TGender gende
 void DrawSkills(const TNameDatabase& db, TCharacter& current)
 {
     for (TSkillSlot& skill : current.Skills) {
-        skill.Name = db.PickRandomLine("Skills.dat");
+        skill.Name = db.PickRandomLine("Skills.dat", skill.Name.Capacity);
         skill.Level = static_cast<uint8_t>(db.RandomSource().Random(100));
     }
 }
@@ -178,18 +178,16 @@ void PreparePhysique(const TNameDatabase& db, const TGenerationLimits& limits, T
     // The traits are drawn before the age, as they always were, so lists without age marks give
     // the same characters; a trait that does not fit the age is drawn again among those that do,
     // which leaves every fitting trait equally likely.
-    std::string lines[std::size(TraitFiles)];
+    const TTraitLine* drawn[std::size(TraitFiles)];
     for (size_t k = 0; k < std::size(TraitFiles); ++k)
-        lines[k] = db.PickRandomLine(prefix + TraitFiles[k].FileName);
+        drawn[k] = db.DrawTraitLine(prefix + TraitFiles[k].FileName);
     TRandom& random = db.RandomSource();
     physique.Age = static_cast<uint8_t>(limits.LowAge == 0
                                             ? random.Random(limits.AgeRange)
                                             : limits.LowAge + random.Random(limits.AgeRange - limits.LowAge));
     for (size_t k = 0; k < std::size(TraitFiles); ++k) {
-        const TTraitLine trait = ReadTraitLine(lines[k]);
-        physique.*TraitFiles[k].Field = trait.Fits(physique.Age)
-                                            ? std::string(trait.Text)
-                                            : db.PickTraitForAge(prefix + TraitFiles[k].FileName, physique.Age);
+        TShortString<25>& trait = physique.*TraitFiles[k].Field;
+        trait = db.TraitForAge(prefix + TraitFiles[k].FileName, drawn[k], physique.Age, trait.Capacity);
     }
     // Uniform over Low .. Top - 1; the limits were checked, so this ends.
     const THeightLimits height = HeightLimitsFor(limits, gender);

@@ -1,6 +1,7 @@
 // A list file as the database reads it, against the reference line rules: its lines, its non-empty
-// lines one by one and all at once, the scanners of every width; then every line cut with
-// SplitString at "|", "-" and blanks, its fields as the pickers read them, and ProperCase.
+// lines one by one and all at once with their numbers, the scanners of every width; then every
+// line cut with SplitString at "|", "-" and blanks, its fields as the pickers read them, and
+// ProperCase.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -84,6 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Ref::Expect(list->Line(kept.size()).empty());
     const std::vector<std::string_view>& all = list->Lines();
     Ref::Expect(std::vector<std::string>(all.begin(), all.end()) == kept);
+    // The number of each non-empty line counts every line before it.
+    for (size_t k = 0, next = 0; k < lines.size(); ++k)
+        if (!lines[k].empty())
+            Ref::Expect(list->LineNumber(all[next++]) == k + 1);
 
     // Every scanner counts the same line starts and sees the same NUL, over any range.
     const size_t begin = size > 0 ? data[0] % (size + 1) : 0;

@@ -29,6 +29,14 @@ public:
     void ShowMessage(const std::string&) override { Ref::Expect(false); }
 };
 
+// The messages of one Go, which the reference predicts.
+class TKeptMessages : public IMessages
+{
+public:
+    void ShowMessage(const std::string& text) override { Shown.push_back(text); }
+    std::vector<std::string> Shown;
+};
+
 // Readings with markup in them, so the pages must escape them.
 const char* const Table = "[Table]\n1=AJS\n2=BKT\n3=A<\n4=x y\n5=&|\n6=\xC3\xA9\n[Numerology]\n0=r0 <i>\n"
                           "1=r1 & co\n2=\"r2\"\n3=r3\n4=r4\n5=r5\n6=r6\n7=r7\n8=r8\n9=r9\n";
@@ -272,6 +280,8 @@ struct TRefTrait
     std::string Text;
     int Min = 0;
     int Max = 1000;
+    // No age of 0 to 254 fits.
+    bool Unfit() const { return Min > Max || Min > 254; }
 };
 TRefTrait TraitOf(const std::string& line)
 {
@@ -292,7 +302,49 @@ TRefTrait TraitOf(const std::string& line)
             bounds[1].empty() ? 1000 : std::stoi(bounds[1])};
 }
 
-void CheckGo(const std::vector<std::string>& lines, uint32_t seed)
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// The messages a Go tells of the lines, in order: the first surname line with more than one "/",
+// then for each trait file the first line whose mark fits no age; which trait has no line for the
+// age is known only after the Go.
+std::vector<std::string> LineMessages(const std::vector<std::string>& all, const std::string& prefix,
+                                      bool physical)
+{
+    const char* const traitFiles[] = {"EyeColor.dat", "FaceShape.dat", "HairColor.dat", "Mouth.dat",
+                                      "Nose.dat"};
+    std::vector<std::string> messages;
+    const std::string dir = Folder().Dir();
+    for (size_t k = 0; k < all.size(); ++k) {
+        const std::string name = Ref::Fields(all[k])[0];
+        if (!all[k].empty() && std::count(name.begin(), name.end(), '/') > 1) {
+            messages.push_back(
+                "Line " + std::to_string(k + 1) + " of " + Quoted(dir + "LastNames.dat") +
+                " is left out: a surname is NAME, MALE/FEMALE, MALE/ or /FEMALE, with one \"/\" at "
+                "most.");
+            break;
+        }
+    }
+    if (!physical)
+        return messages;
+    for (size_t k = 0; k < all.size(); ++k) {
+        const TRefTrait trait = TraitOf(all[k]);
+        if (all[k].empty() || !trait.Unfit())
+            continue;
+        for (const char* file : traitFiles)
+            messages.push_back("Line " + std::to_string(k + 1) + " of " + Quoted(dir + prefix + file) +
+                               " is left out: its age mark " + Quoted(all[k].substr(all[k].rfind('|') + 1)) +
+                               " fits no age" +
+                               (trait.Min > trait.Max ? " (the first age is above the second)."
+                                                      : " (no character is older than 254)."));
+        break;
+    }
+    return messages;
+}
+
+void CheckGo(const std::vector<std::string>& all, const std::vector<std::string>& lines, uint32_t seed)
 {
     // One Go an input: the input's hash picks the gender, the forename count and the physique.
     const int gender = static_cast<int>(seed % 3);
@@ -302,10 +354,13 @@ void CheckGo(const std::vector<std::string>& lines, uint32_t seed)
     std::set<std::string> values255;
     for (const std::string& line : lines) {
         const std::vector<std::string> f = Ref::Fields(line);
-        const std::string form = SurnameFormOf(Ref::Cut(f[0]), gender);
-        if (!form.empty() || f[0].find('/') == std::string::npos) {
+        // A name of more than one "/" is nobody's; one of "/" alone too, for every gender. The
+        // form is taken from the whole name, then cut.
+        const std::string form = SurnameFormOf(f[0], gender);
+        if (std::count(f[0].begin(), f[0].end(), '/') < 2 &&
+            (!form.empty() || f[0].find('/') == std::string::npos)) {
             shortSurname |= f.size() < 3;
-            surnames.insert(Ref::ProperCase(form, true));
+            surnames.insert(Ref::ProperCase(Ref::Cut(form), true));
         }
         traits.push_back(TraitOf(line));
         values255.insert(Ref::Cut(line));
@@ -313,7 +368,7 @@ void CheckGo(const std::vector<std::string>& lines, uint32_t seed)
     const std::set<std::string> firstNames = FirstNamesOf(lines);
     const bool mayFail = lines.empty() || shortSurname || surnames.empty();
 
-    TNoMessages messages;
+    TKeptMessages messages;
     const TGenerationLimits limits;
     const bool physical = (seed >> 8) % 2 == 1;
     const TGenerateOptions options{GenderOf(gender), 1 + static_cast<int>((seed >> 4) % 10), physical};
@@ -326,13 +381,26 @@ void CheckGo(const std::vector<std::string>& lines, uint32_t seed)
         Ref::Expect(mayFail);
         return;
     }
-    // A batch indexes every line first; the draws must not change.
+    // A batch indexes every line first; the draws and the messages must not change.
+    TKeptMessages batchMessages;
     TCharacter again{};
     Source.SetState(seed);
-    TNameDatabase batch(Folder().Dir(), messages, Source);
+    TNameDatabase batch(Folder().Dir(), batchMessages, Source);
     batch.ExpectManyDraws();
     Ref::Expect(!GenerateCharacter(batch, limits, options, again));
     Ref::Expect(std::memcmp(&record, &again, sizeof record) == 0);
+    Ref::Expect(batchMessages.Shown == messages.Shown);
+
+    // Every trait file is the list: when no line fits the age, each trait tells so.
+    std::vector<std::string> expected = LineMessages(all, GenderPrefix(GenderOf(gender)), physical);
+    if (physical && !lines.empty() && std::none_of(traits.begin(), traits.end(), [&](const TRefTrait& trait) {
+            return record.Physique.Age >= trait.Min && record.Physique.Age <= trait.Max;
+        }))
+        for (const char* file : {"EyeColor.dat", "FaceShape.dat", "HairColor.dat", "Mouth.dat", "Nose.dat"})
+            expected.push_back(
+                "No line of " + Quoted(Folder().Dir() + GenderPrefix(GenderOf(gender)) + file) +
+                " fits the age " + std::to_string(record.Physique.Age) + ": the trait is left empty.");
+    Ref::Expect(messages.Shown == expected);
 
     for (int k = 0; k < options.ForenameCount; ++k) {
         const TNameSlot& slot = record.Forenames[k];
@@ -373,6 +441,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Surname picks seed the random source from the clock: a fixed clock keeps every run the same.
     Source.SetRandomizeSource([] { return 43210u; });
 
+    const std::vector<std::string> all = Ref::Lines(bytes);
     const std::vector<std::string> lines = Ref::NonEmptyLines(bytes);
     TNoMessages messages;
     const TNameDatabase db(Folder().Dir(), messages, Source);
@@ -399,6 +468,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint32_t seed = 2166136261u;
     for (char c : bytes)
         seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
-    CheckGo(lines, seed);
+    CheckGo(all, lines, seed);
     return 0;
 }

@@ -166,6 +166,16 @@ const std::vector<std::string_view>& TNonEmptyLines::Lines() const
     return *FLines;
 }
 
+size_t TNonEmptyLines::LineNumber(std::string_view line) const
+{
+    size_t number = 0;
+    ForEachLine(Text(), [&](std::string_view each) {
+        ++number;
+        return each.data() < line.data();
+    });
+    return number;
+}
+
 namespace ListTextTesting {
 int ScannerCount()
 {

@@ -26,6 +26,9 @@ public:
     std::string_view Line(size_t index) const;
     // Every line, for many draws: indexed at the first call, then each draw takes no scan.
     const std::vector<std::string_view>& Lines() const;
+    // The number a text editor gives the line, a view into Text(): counted from 1, empty lines
+    // included. Scans the text up to it, for messages about a line.
+    size_t LineNumber(std::string_view line) const;
 
 private:
     std::string FBytes;

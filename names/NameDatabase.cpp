@@ -12,6 +12,10 @@ namespace {
 const char* const FirstNameError = "ERROR Getting First Name";
 const char* const SurnameError = "ERROR Getting Last Names";
 
+// A drawn line up to this long is cut to the record again at each pick, which is quicker than
+// looking up the cut kept from its first pick.
+constexpr size_t RecutLength = 4096;
+
 // One draw over the non-empty lines only: an empty line is no entry to give, and every entry,
 // the last one included, is equally likely. A file without any fails like an empty list.
 template <class TLines> std::string_view DrawLine(const TLines& lines, TRandom& random)
@@ -35,10 +39,16 @@ std::string_view MeaningLabel(std::string_view meaning)
 }
 
 // Whether a character of the gender bears the surname: one side of a "/" left empty is a name
-// the other gender alone bears; a field without "/" is everyone's, an empty one too.
+// the other gender alone bears, so "/" is nobody's (no gender takes an empty form); a field
+// without "/" is everyone's, an empty one too.
 bool BorneBy(std::string_view field, TGender gender)
 {
     return field.find('/') == std::string_view::npos || !SurnameForm(field, gender).empty();
+}
+
+std::string Quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
 }
 
 // A line's culture: a surname's origin field, a first name's label before any ", from":
@@ -112,6 +122,21 @@ std::string_view TLineFields::operator[](int index) const
     return FFields[index];
 }
 
+TLineFields TLineFields::KeptFields() const
+{
+    TLineFields kept = *this;
+    for (std::string_view& field : kept.FFields)
+        field = Kept(field);
+    return kept;
+}
+
+TLineFields TLineFields::KeptSurnameFields(TGender gender) const
+{
+    TLineFields kept = KeptFields();
+    kept.FFields[0] = Kept(SurnameForm(FFields[0], gender));
+    return kept;
+}
+
 TNameDatabase::TNameDatabase(std::string dataDir, IMessages& messages, TRandom& random)
     : FDataDir(std::move(dataDir)), FMessages(messages), FRandom(random)
 {
@@ -139,18 +164,67 @@ std::optional<TNameDatabase::TDrawLines> TNameDatabase::DrawLines(const std::str
     const TNonEmptyLines* lines = List(fileName);
     if (!lines)
         return std::nullopt;
-    const bool byGender = kind == lkSurnames && (gender == TGender::Male || gender == TGender::Female);
+    // Every gender chooses among surnames: a line may be nobody's.
+    const bool byGender = kind == lkSurnames;
     const bool byOrigin = (!FOriginFilter.empty() || !FCultureFilter.empty()) && kind != lkValues;
     if (!byOrigin && !byGender)
         return TDrawLines{lines, FManyDraws ? &lines->Lines() : nullptr};
     auto [found, added] =
         FChosenLines.try_emplace(fileName + (byGender ? "/" + std::to_string(static_cast<int>(gender)) : ""));
-    if (added)
-        for (const std::string_view line : lines->Lines())
-            if ((!byOrigin || PassesFilters(line, kind, FOriginFilter, FCultureFilter)) &&
-                (!byGender || BorneBy(TLineFields(line)[0], gender)))
-                found->second.push_back(line);
+    if (!added)
+        return TDrawLines{lines, &found->second};
+    std::string_view unread;
+    for (const std::string_view line : lines->Lines()) {
+        if (byGender) {
+            const std::string_view field = TLineFields(line)[0];
+            if (!ReadsAsSurname(field)) {
+                if (unread.empty())
+                    unread = line;
+                continue;
+            }
+            if (!BorneBy(field, gender))
+                continue;
+        }
+        if (!byOrigin || PassesFilters(line, kind, FOriginFilter, FCultureFilter))
+            found->second.push_back(line);
+    }
+    if (!unread.empty())
+        TellOnce(fileName,
+                 "Line " + std::to_string(lines->LineNumber(unread)) + " of " + Quoted(FDataDir + fileName) +
+                     " is left out: a surname is NAME, MALE/FEMALE, MALE/ or /FEMALE, with one \"/\" "
+                     "at most.");
     return TDrawLines{lines, &found->second};
+}
+
+TLineFields TNameDatabase::PickedFields(std::string_view line, std::optional<TGender> surnameOf) const
+{
+    const auto keep = [&] {
+        const TLineFields fields(line);
+        return surnameOf ? fields.KeptSurnameFields(*surnameOf) : fields.KeptFields();
+    };
+    if (line.size() <= RecutLength)
+        return keep();
+    auto [found, added] = FPickedFields.try_emplace(
+        {line.data(), surnameOf ? static_cast<int>(*surnameOf) : -1}, std::string_view());
+    if (added)
+        found->second = keep();
+    return found->second;
+}
+
+std::string_view TNameDatabase::KeptText(std::string_view text, size_t width) const
+{
+    if (text.size() <= width || text.size() <= RecutLength)
+        return Kept(text, width);
+    auto [found, added] = FValidUtf8.try_emplace({text.data(), text.size()}, false);
+    if (added)
+        found->second = IsValidUtf8(text);
+    return text.substr(0, FitPrefixLength(text, width, found->second));
+}
+
+void TNameDatabase::TellOnce(const std::string& subject, const std::string& text) const
+{
+    if (FTold.insert(subject).second)
+        FMessages.ShowMessage(text);
 }
 
 std::optional<TNameDatabase::TDrawLines> TNameDatabase::NameLines(const std::string& fileName, TListKind kind,
@@ -252,7 +326,7 @@ std::optional<size_t> TNameDatabase::DistinctSurnames(TGender gender) const
         return std::nullopt;
     std::set<std::string, std::less<>> names;
     for (size_t k = 0; k < lines->Count(); ++k)
-        names.insert(ProperCaseLower(std::string(SurnameForm(Kept(TLineFields(lines->Line(k))[0]), gender))));
+        names.insert(ProperCaseLower(std::string(Kept(SurnameForm(TLineFields(lines->Line(k))[0], gender)))));
     return names.size();
 }
 
@@ -261,9 +335,9 @@ void TNameDatabase::PickFirstName(const std::string& genderPrefix, TNameEntry& e
     const auto lines = NameLines(genderPrefix + "Names.dat", lkFirstNames, TGender::None, FirstNameError);
     if (!lines)
         return;
-    const TLineFields fields(DrawLine(*lines, FRandom));
-    entry.Name = Kept(fields[0]);
-    entry.Meaning = Kept(fields[1]);
+    const TLineFields fields = PickedFields(DrawLine(*lines, FRandom));
+    entry.Name = fields[0];
+    entry.Meaning = fields[1];
     // The variants are those of the name as stored, after the cut to the record's width.
     if (entry.Name.find('-') != std::string::npos)
         entry.Name = DrawVariant(entry.Name, FRandom);
@@ -312,12 +386,12 @@ void TNameDatabase::PickSurname(TNameEntry& entry, TGender gender) const
     const auto lines = NameLines("LastNames.dat", lkSurnames, gender, SurnameError);
     if (!lines)
         return;
-    const TLineFields fields(DrawLine(*lines, FRandom));
+    const TLineFields fields = PickedFields(DrawLine(*lines, FRandom), gender);
     // A surname without "|" gives two fields: Name and Origin are written before reading the
     // meaning fails.
-    entry.Name = SurnameForm(Kept(fields[0]), gender);
-    entry.Origin = Kept(fields[1]);
-    entry.Meaning = Kept(fields[2]);
+    entry.Name = fields[0];
+    entry.Origin = fields[1];
+    entry.Meaning = fields[2];
 }
 
 void TNameDatabase::FindSurname(std::string_view name, TNameEntry& entry) const
@@ -352,27 +426,75 @@ void TNameDatabase::FindSurname(std::string_view name, TNameEntry& entry) const
     });
 }
 
-std::string TNameDatabase::PickRandomLine(const std::string& fileName) const
+std::string TNameDatabase::PickRandomLine(const std::string& fileName, size_t width) const
 {
     const auto lines = DrawLines(fileName, lkValues);
     if (!lines)
         return {};
     // A draw past the end (an empty file) gives an empty text.
     const auto index = static_cast<size_t>(FRandom.Random(static_cast<int32_t>(lines->Count())));
-    return index < lines->Count() ? std::string(lines->Line(index)) : std::string();
+    return index < lines->Count() ? std::string(KeptText(lines->Line(index), width)) : std::string();
 }
 
-std::string TNameDatabase::PickTraitForAge(const std::string& fileName, int age) const
+const std::vector<TTraitLine>* TNameDatabase::TraitLines(const std::string& fileName) const
 {
-    const auto lines = DrawLines(fileName, lkValues);
+    if (const auto found = FTraitLines.find(fileName); found != FTraitLines.end())
+        return &found->second;
+    const TNonEmptyLines* lines = List(fileName);
     if (!lines)
+        return nullptr;
+    std::vector<TTraitLine>& traits = FTraitLines[fileName];
+    traits.reserve(lines->Count());
+    std::optional<size_t> unfit;
+    for (const std::string_view line : lines->Lines()) {
+        traits.push_back(ReadTraitLine(line));
+        if (traits.back().FitsNoAge() && !unfit)
+            unfit = traits.size() - 1;
+    }
+    if (unfit) {
+        const std::string_view line = lines->Lines()[*unfit];
+        const TTraitLine& trait = traits[*unfit];
+        TellOnce(fileName + "|marks",
+                 "Line " + std::to_string(lines->LineNumber(line)) + " of " + Quoted(FDataDir + fileName) +
+                     " is left out: its age mark " + Quoted(line.substr(trait.Text.size() + 1)) +
+                     " fits no age" +
+                     (trait.MinAge > trait.MaxAge
+                          ? " (the first age is above the second)."
+                          : " (no character is older than " + std::to_string(OldestAge) + ")."));
+    }
+    return &traits;
+}
+
+const TTraitLine* TNameDatabase::DrawTraitLine(const std::string& fileName) const
+{
+    const std::vector<TTraitLine>* traits = TraitLines(fileName);
+    if (!traits)
+        return nullptr;
+    const auto index = static_cast<size_t>(FRandom.Random(static_cast<int32_t>(traits->size())));
+    return index < traits->size() ? &(*traits)[index] : nullptr;
+}
+
+std::string TNameDatabase::TraitForAge(const std::string& fileName, const TTraitLine* drawn, int age,
+                                       size_t width) const
+{
+    if (!drawn)
         return {};
-    std::vector<std::string_view> fitting;
-    for (size_t k = 0; k < lines->Count(); ++k)
-        if (const TTraitLine trait = ReadTraitLine(lines->Line(k)); trait.Fits(age))
-            fitting.push_back(trait.Text);
-    const auto index = static_cast<size_t>(FRandom.Random(static_cast<int32_t>(fitting.size())));
-    return index < fitting.size() ? std::string(fitting[index]) : std::string();
+    if (drawn->Fits(age))
+        return std::string(KeptText(drawn->Text, width));
+    // The line drawn came from this file, which is therefore read.
+    const std::vector<TTraitLine>& traits = *TraitLines(fileName);
+    const auto fitting = static_cast<int32_t>(std::count_if(
+        traits.begin(), traits.end(), [age](const TTraitLine& trait) { return trait.Fits(age); }));
+    int32_t index = FRandom.Random(fitting);
+    if (fitting == 0) {
+        TellOnce(fileName + "|age", "No line of " + Quoted(FDataDir + fileName) + " fits the age " +
+                                        std::to_string(age) + ": the trait is left empty.");
+        return {};
+    }
+    for (const TTraitLine& trait : traits)
+        if (trait.Fits(age) && index-- == 0)
+            return std::string(KeptText(trait.Text, width));
+    return {};
 }
 
 const TNumerologyTable* TNameDatabase::NumerologyTable() const

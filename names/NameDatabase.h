@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +17,10 @@
 inline constexpr size_t NameFieldWidth = 255;
 
 // A field or reading as a record keeps it, and as the pages and lookups show it: its first 255
-// bytes, without splitting a character of valid UTF-8 text.
-inline std::string_view Kept(std::string_view text)
+// bytes (or width), without splitting a character of valid UTF-8 text.
+inline std::string_view Kept(std::string_view text, size_t width = NameFieldWidth)
 {
-    return text.substr(0, FitPrefixLength(text, NameFieldWidth));
+    return text.substr(0, FitPrefixLength(text, width));
 }
 
 // One entry of a name list as the pickers and lookups give it.
@@ -41,6 +42,11 @@ public:
     explicit TLineFields(std::string_view line);
     std::string_view operator[](int index) const;
     int Count() const { return FCount; } // at most 3
+    // The same fields, each as a record keeps it.
+    TLineFields KeptFields() const;
+    // The same for a surname line, with the form of the name that the gender bears first taken
+    // from the whole name, then cut.
+    TLineFields KeptSurnameFields(TGender gender) const;
 
 private:
     std::string_view FFields[3];
@@ -57,8 +63,9 @@ struct TNameLookup
 // Draws from and searches the name and trait lists of the database folder, and reads texts by its
 // numerology table. Each file is read at its first use and then kept: one database object serves
 // one command, so every command reads the database afresh. Missing name files are reported through
-// the messages at every call, other errors are thrown. Every draw comes from the random source it
-// is given, the session's. One thread at a time.
+// the messages at every call, a line that cannot be drawn as written once an object; other errors
+// are thrown. Every draw comes from the random source it is given, the session's. One thread at a
+// time.
 class TNameDatabase
 {
 public:
@@ -71,16 +78,22 @@ public:
     // A missing file leaves entry as it was.
     void PickFirstName(const std::string& genderPrefix, TNameEntry& entry) const;
     void FindFirstName(std::string_view name, const std::string& genderPrefix, TNameEntry& entry) const;
-    // Draws among the surnames a character of the gender bears, and gives the form it bears.
+    // Draws among the surnames a character of the gender bears, and gives the form it bears. A
+    // line whose name has more than one "/" is drawn for no one, and told.
     void PickSurname(TNameEntry& entry, TGender gender = TGender::None) const;
     // Either form of a surname finds it, and gives the form looked up.
     void FindSurname(std::string_view name, TNameEntry& entry) const;
     // A line of a value file of the folder, or an empty text when the file is missing or has no
-    // such line.
-    std::string PickRandomLine(const std::string& fileName) const;
-    // The text of a trait line that fits the age, drawn among those that do; an empty text when
-    // the file is missing or no line fits.
-    std::string PickTraitForAge(const std::string& fileName, int age) const;
+    // such line; cut to width bytes as a record field of that width keeps it.
+    std::string PickRandomLine(const std::string& fileName, size_t width = std::string::npos) const;
+    // A trait's first draw, made before the age is known: a line of the file, with one draw when
+    // the file exists; null when it is missing or has no line.
+    const TTraitLine* DrawTraitLine(const std::string& fileName) const;
+    // The text a character of the age shows for the trait drawn from the file, cut to width
+    // bytes: the drawn line's when it fits the age, or else one drawn among the lines that fit.
+    // Empty when nothing was drawn, and when no line fits the age (which is told).
+    std::string TraitForAge(const std::string& fileName, const TTraitLine* drawn, int age,
+                            size_t width) const;
     // The reading of text; "ERROR" is shown and an empty text returned when the table is missing.
     std::string GetNumerology(std::string_view text) const;
     // Whether the folder has its numerology table, said without a message.
@@ -149,6 +162,19 @@ private:
     std::optional<TDrawLines> NameLines(const std::string& fileName, TListKind kind, TGender gender,
                                         const char* missingMessage) const;
     const TNonEmptyLines* NameList(const std::string& fileName, const char* missingMessage) const;
+    // The lines of a trait file read for their age marks, once a command; the first line whose
+    // mark fits no age is told (it is never drawn). Null when the file is missing.
+    const std::vector<TTraitLine>* TraitLines(const std::string& fileName) const;
+    // A drawn name line's fields as a record keeps them, a surname line's with the form the
+    // gender bears (no gender: a first name line); a long line's are worked out at its first pick
+    // and kept, so that a pick costs the same however long its line is.
+    TLineFields PickedFields(std::string_view line, std::optional<TGender> surnameOf = std::nullopt) const;
+    // A drawn text as a record field of width bytes keeps it; whether a long text is UTF-8 is read
+    // once for each text.
+    std::string_view KeptText(std::string_view text, size_t width) const;
+    // Shows a problem of the database once for the object (once a command) for each subject,
+    // however often it is met.
+    void TellOnce(const std::string& subject, const std::string& text) const;
 
     std::string FDataDir;
     IMessages& FMessages;
@@ -158,6 +184,10 @@ private:
     bool FManyDraws = false;
     mutable std::map<std::string, std::optional<TNonEmptyLines>, std::less<>> FLists;
     mutable std::map<std::string, std::vector<std::string_view>, std::less<>> FChosenLines;
+    mutable std::map<std::string, std::vector<TTraitLine>, std::less<>> FTraitLines;
+    mutable std::map<std::pair<const char*, int>, TLineFields> FPickedFields;
+    mutable std::map<std::pair<const char*, size_t>, bool> FValidUtf8;
+    mutable std::set<std::string, std::less<>> FTold;
     mutable std::optional<std::optional<TNumerologyTable>> FNumerology;
     mutable std::string FNumerologyReadError;
 };

@@ -31,6 +31,11 @@ std::string_view SurnameForm(std::string_view field, TGender gender)
     return male.empty() ? female : male;
 }
 
+bool TTraitLine::FitsNoAge() const
+{
+    return MinAge > MaxAge || MinAge > OldestAge;
+}
+
 TTraitLine ReadTraitLine(std::string_view line)
 {
     const size_t bar = line.rfind('|');

@@ -13,6 +13,14 @@
 // does not bear the name.
 std::string_view SurnameForm(std::string_view field, TGender gender);
 
+// Whether a surname field reads as a name or its forms: a second "/" ("A/B/C") says neither which
+// form is whose nor what the name is, so such a line is drawn for no one.
+inline bool ReadsAsSurname(std::string_view field)
+{
+    const size_t slash = field.find('/');
+    return slash == std::string_view::npos || field.find('/', slash + 1) == std::string_view::npos;
+}
+
 // Calls f(form) for each form of a surname field: both sides of its "/", or the field as it is.
 template <class F> void ForEachSurnameForm(std::string_view field, F&& f)
 {
@@ -38,6 +46,11 @@ struct TTraitLine
     int MaxAge = INT_MAX;
 
     bool Fits(int age) const { return age >= MinAge && age <= MaxAge; }
+    // A mark no character's age can fit: its ages reversed ("50-10"), or above the oldest ("999-").
+    bool FitsNoAge() const;
 };
+
+// The oldest a character can be: ages are drawn below the settings' AgeRange, a byte.
+inline constexpr int OldestAge = 254;
 
 TTraitLine ReadTraitLine(std::string_view line);

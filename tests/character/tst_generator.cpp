@@ -589,15 +589,57 @@ private slots:
         QVERIFY(messages.Shown.empty());
     }
 
-    // No line fits the age: the trait is left empty rather than shown against the age.
-    void traitWithNoFittingLineIsEmpty()
+    // A mark that fits no age leaves its line out, and no fitting line leaves the trait empty
+    // rather than shown against the age: each is told with its file, once in a command however
+    // many characters it draws, and again in the next command.
+    void traitProblemsAreTold_data()
     {
+        QTest::addColumn<std::string>("traits");
+        QTest::addColumn<std::string>("mouth"); // empty: the age decides
+        QTest::addColumn<std::string>("message");
+        QTest::newRow("ages reversed")
+            << "crooked|50-10\nthin\n"s
+            << "thin"s
+            << "Line 1 of \"%1\" is left out: its age mark \"50-10\" fits no age (the first age is above the second)."s;
+        QTest::newRow("beyond any age")
+            << "thin\n\nwide|999-\nred|60-\n"s
+            << "thin"s
+            << "Line 3 of \"%1\" is left out: its age mark \"999-\" fits no age (no character is older than 254)."s;
+        QTest::newRow("older than the byte")
+            << "thin\nwide|255-\n"s
+            << "thin"s
+            << "Line 2 of \"%1\" is left out: its age mark \"255-\" fits no age (no character is older than 254)."s;
+        QTest::newRow("no line fits the age")
+            << "toothless|60-\n"s
+            << ""s
+            << "No line of \"%1\" fits the age %2: the trait is left empty."s;
+    }
+    void traitProblemsAreTold()
+    {
+        QFETCH(std::string, traits);
+        QFETCH(std::string, mouth);
+        QFETCH(std::string, message);
         TFixtureCopy dir("db");
-        dir.Write("Male_Mouth.dat", "toothless|60-\n");
-        TRecordingMessages messages;
-        const TCharacter record = Go(dir.Dir(), messages, {TGender::Male, 1, true});
-        QVERIFY(record.Physique.Age < 40);
-        QCOMPARE(record.Physique.Mouth.Str(), ""s);
+        const std::string path = dir.Write("Male_Mouth.dat", traits);
+        QString expected = QString::fromStdString(message).arg(QString::fromStdString(path));
+        for (int command = 0; command < 2; ++command) {
+            TRecordingMessages messages;
+            const TNameDatabase db(dir.Dir(), messages, Source);
+            std::set<int> ages;
+            for (uint32_t k = 0; k < 30; ++k) {
+                Source.SetRandomizeSource([k] { return k; });
+                TCharacter record;
+                QVERIFY(!GenerateCharacter(db, TGenerationLimits{}, {TGender::Male, 1, true}, record));
+                QVERIFY(record.Physique.Age < 40);
+                QCOMPARE(record.Physique.Mouth.Str(), mouth);
+                // The age told is the first character's.
+                if (command == 0 && ages.empty() && expected.contains("%2"))
+                    expected = expected.arg(record.Physique.Age);
+                ages.insert(record.Physique.Age);
+            }
+            QVERIFY(ages.size() > 1);
+            QCOMPARE(Shown(messages), QStringList{expected});
+        }
     }
 
     // A surname is drawn among those the gender bears and in its form; no gender may draw any,

@@ -183,6 +183,66 @@ private slots:
         }
     }
 
+    // Lines of many kilobytes, drawn again and again by one command, are cut to the record as
+    // any line is: a valid UTF-8 text never split inside a character, any other text at the width;
+    // a surname's form is that of the whole name.
+    void longLinesAreCutAsAnyLine_data()
+    {
+        QTest::addColumn<int>("picker");
+        QTest::addColumn<std::string>("bytes");
+        QTest::addColumn<TLines>("expected");
+        const std::string tail(9000, 'z');
+        const std::string valid = std::string(254, 'a') + "\xC3\xA9" + tail;
+        const std::string invalid = std::string(300, 'b') + "\xE9" + tail;
+        QTest::newRow("first names") << int(FirstNamePicker) << valid + "|" + tail + "\n" + invalid + "|m\n"
+                                     << TLines{std::string(254, 'a') + "/" + std::string(255, 'z'),
+                                               std::string(255, 'b') + "/m"};
+        QTest::newRow("surnames") << int(SurnamePicker)
+                                  << "/" + valid + "|English|x\n" + invalid + "|Welsh|y\n"
+                                  << TLines{std::string(254, 'a') + "/English/x",
+                                            std::string(255, 'b') + "/Welsh/y"};
+        // The form is taken from the whole name, then cut.
+        QTest::newRow("surnames: a woman's form after a long man's")
+            << int(SurnamePicker)
+            << std::string(300, 'm') + "/Bova|Russian|x\n" + std::string(5000, 'm') + "/Petrova|Russian|y\n"
+            << TLines{"Bova/Russian/x", "Petrova/Russian/y"};
+        QTest::newRow("values") << int(ValueLinePicker)
+                                << std::string(24, 'c') + "\xC3\xA9" + tail + "\n" + invalid
+                                << TLines{std::string(25, 'b'), std::string(24, 'c')};
+    }
+    void longLinesAreCutAsAnyLine()
+    {
+        QFETCH(int, picker);
+        QFETCH(std::string, bytes);
+        QFETCH(TLines, expected);
+        const TFixtureDir dir;
+        dir.Write(FileOf(TPicker(picker)), bytes);
+        TRecordingMessages messages;
+        for (const bool batch : {false, true}) {
+            TNameDatabase db(dir.Dir(), messages, Source);
+            if (batch)
+                db.ExpectManyDraws();
+            std::set<std::string> drawn;
+            for (uint32_t state = 1; state <= 40; ++state) {
+                Source.SetState(state);
+                Source.SetRandomizeSource([state] { return state; });
+                TNameEntry slot;
+                if (picker == FirstNamePicker) {
+                    db.PickFirstName("Male_", slot);
+                    drawn.insert(slot.Name + "/" + slot.Meaning);
+                } else if (picker == SurnamePicker) {
+                    db.PickSurname(slot, TGender::Female);
+                    drawn.insert(Show(slot));
+                } else {
+                    // As the generator keeps a trait.
+                    drawn.insert(db.PickRandomLine(FileOf(TPicker(picker)), 25));
+                }
+            }
+            QCOMPARE(TLines(drawn.begin(), drawn.end()), expected);
+        }
+        QVERIFY(messages.Shown.empty());
+    }
+
     void variantsAreNeverEmpty_data()
     {
         QTest::addColumn<std::string>("field");
@@ -397,7 +457,8 @@ private slots:
     }
 
     // Over every draw a state can give: each gender draws only the surnames it bears, every one of
-    // them, in its own form; no gender takes the first form written.
+    // them, in its own form; no gender takes the first form written, and a line whose forms are
+    // both empty is nobody's.
     void surnamePickFollowsTheGender_data()
     {
         QTest::addColumn<int>("gender");
@@ -412,8 +473,9 @@ private slots:
         QFETCH(int, gender);
         QFETCH(TLines, expected);
         const TFixtureDir dir;
-        dir.Write("LastNames.dat", "Smirnov/Smirnova|Russian|quiet\nSingh/|Indian|lion\n/Kaur|Indian|princess\n"
-                                   "Smith|English|smith\n");
+        dir.Write("LastNames.dat",
+                  "Smirnov/Smirnova|Russian|quiet\nSingh/|Indian|lion\n/Kaur|Indian|princess\n"
+                  "/|Nowhere|no form\nSmith|English|smith\n");
         TRecordingMessages messages;
         const TNameDatabase db(dir.Dir(), messages, Source);
         std::set<std::string> drawn;
@@ -500,6 +562,45 @@ private slots:
         const TNameDatabase db(dir.Dir(), messages, Source);
         for (TGender gender : {TGender::Male, TGender::Female, TGender::None})
             QCOMPARE(db.SurnameLineCount(gender), std::optional<size_t>(1));
+    }
+
+    // A name with a second "/" says neither whose form is which nor what the name is: the line is
+    // drawn for no one, and its file and line are told once however often the list is drawn from.
+    void surnameWithTwoSlashesIsLeftOutAndTold_data()
+    {
+        QTest::addColumn<std::string>("bytes");
+        QTest::addColumn<std::string>("line");
+        QTest::newRow("a third form") << "Smith|English|s\n\r\nA/B/C|English|x\nBrown|English|b\n"s
+                                      << "3"s;
+        QTest::newRow("slashes only") << "//|English|x\nSmith|English|s\nBrown|English|b\n"s
+                                      << "1"s;
+        QTest::newRow("the first of several")
+            << "Smith|English|s\nBrown|English|b\nX/Y/|English|x\n/Y/Z|English|y\n"s
+            << "3"s;
+    }
+    void surnameWithTwoSlashesIsLeftOutAndTold()
+    {
+        QFETCH(std::string, bytes);
+        QFETCH(std::string, line);
+        const TFixtureDir dir;
+        dir.Write("LastNames.dat", bytes);
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages, Source);
+        for (TGender gender : {TGender::Male, TGender::Female, TGender::None}) {
+            std::set<std::string> drawn;
+            for (uint32_t clock = 1; clock <= 60; ++clock) {
+                Source.SetRandomizeSource([clock] { return clock; });
+                TNameEntry slot;
+                db.PickSurname(slot, gender);
+                drawn.insert(slot.Name);
+            }
+            QCOMPARE(TLines(drawn.begin(), drawn.end()), (TLines{"Brown", "Smith"}));
+            QCOMPARE(db.SurnameLineCount(gender), std::optional<size_t>(2));
+        }
+        QCOMPARE(messages.Shown,
+                 TLines{"Line " + line + " of \"" + dir.Path("LastNames.dat") +
+                        "\" is left out: a surname is NAME, MALE/FEMALE, MALE/ or /FEMALE, with one "
+                        "\"/\" at most."});
     }
 
     // A file without forms draws for a gender exactly as it always drew.

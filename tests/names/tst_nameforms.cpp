@@ -23,6 +23,7 @@ private slots:
         QTest::newRow("women only") << "/Kaur"s << ""s << "Kaur"s << "Kaur"s;
         QTest::newRow("blanks belong to the form") << "Van Dijk/Van Dijk"s << "Van Dijk"s << "Van Dijk"s
                                                    << "Van Dijk"s;
+        // Such a field is no surname the pickers draw (see below); a lookup still finds either side.
         QTest::newRow("a second slash stays in the female form") << "A/B/C"s << "A"s << "B/C"s << "A"s;
     }
     void surnameForms()
@@ -35,6 +36,26 @@ private slots:
         QCOMPARE(std::string(SurnameForm(field, TGender::Female)), female);
         QCOMPARE(std::string(SurnameForm(field, TGender::None)), none);
         QCOMPARE(std::string(SurnameForm(field, GenderOf(-1))), none);
+    }
+
+    void surnameFieldsWithOneSlashAtMost_data()
+    {
+        QTest::addColumn<std::string>("field");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("plain name") << "Smith"s << true;
+        QTest::newRow("empty") << ""s << true;
+        QTest::newRow("pair") << "Smirnov/Smirnova"s << true;
+        QTest::newRow("one side") << "/Kaur"s << true;
+        QTest::newRow("slash alone") << "/"s << true;
+        QTest::newRow("three forms") << "A/B/C"s << false;
+        QTest::newRow("two slashes") << "//"s << false;
+        QTest::newRow("trailing second slash") << "Singh//"s << false;
+    }
+    void surnameFieldsWithOneSlashAtMost()
+    {
+        QFETCH(std::string, field);
+        QFETCH(bool, reads);
+        QCOMPARE(ReadsAsSurname(field), reads);
     }
 
     void traitMarks_data()
@@ -82,6 +103,31 @@ private slots:
         const TTraitLine none = ReadTraitLine("odd|60-16");
         for (int age = 0; age <= 255; ++age)
             QVERIFY(!none.Fits(age));
+    }
+
+    // The marks that no character's age can fit, which the database tells of.
+    void marksThatFitNoAge_data()
+    {
+        QTest::addColumn<std::string>("line");
+        QTest::addColumn<bool>("fitsNoAge");
+        QTest::newRow("unmarked") << "grey"s << false;
+        QTest::newRow("reversed") << "odd|60-16"s << true;
+        QTest::newRow("one age") << "round|7-7"s << false;
+        QTest::newRow("the oldest") << "ancient|254-"s << false;
+        QTest::newRow("above the oldest") << "ancient|255-"s << true;
+        QTest::newRow("far above") << "ancient|999-"s << true;
+        QTest::newRow("up to any age") << "young|-999"s << false;
+    }
+    void marksThatFitNoAge()
+    {
+        QFETCH(std::string, line);
+        QFETCH(bool, fitsNoAge);
+        const TTraitLine trait = ReadTraitLine(line);
+        QCOMPARE(trait.FitsNoAge(), fitsNoAge);
+        bool fitsSome = false;
+        for (int age = 0; age <= OldestAge; ++age)
+            fitsSome |= trait.Fits(age);
+        QCOMPARE(fitsSome, !fitsNoAge);
     }
 };
 

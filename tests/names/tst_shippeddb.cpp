@@ -134,6 +134,23 @@ std::string FirstNameCulture(const std::string& meaning)
     return label;
 }
 
+// The parent a patronymic's meaning names: "Bjorn" of "son or daughter of Bjorn (Icelandic)"; empty
+// when the meaning names none.
+std::string ParentNamed(const std::string& meaning)
+{
+    const size_t of = meaning.find(" of ");
+    if (of == std::string::npos || (meaning.rfind("son", 0) != 0 && meaning.rfind("daughter", 0) != 0))
+        return {};
+    const size_t start = of + 4;
+    return meaning.substr(start, meaning.find_first_of(" ,(", start) - start);
+}
+
+// One name of a parent in two spellings, the shorter a stem of the longer (Olaf and Olafur).
+bool SameParent(const std::string& a, const std::string& b)
+{
+    return !a.empty() && !b.empty() && (a.rfind(b, 0) == 0 || b.rfind(a, 0) == 0);
+}
+
 // Plain Latin letters, blank, apostrophe and hyphen: every letter counts in a numerology reading.
 bool IsPlainName(const std::string& name)
 {
@@ -208,7 +225,8 @@ private slots:
         QVERIFY2(int(lines.size()) >= minimum && int(lines.size()) <= maximum,
                  qPrintable(QString("%1 entries").arg(lines.size())));
 
-        std::set<std::string> seen;
+        // Each spelling seen, with the culture of its line and whether it is a surname's form by gender.
+        std::map<std::string, std::pair<std::string, bool>> seen;
         std::map<std::string, int> labels;
         std::vector<TTraitLine> traits;
         TStringList fields;
@@ -218,6 +236,7 @@ private slots:
             QVERIFY2(!line.empty(), (where + " is empty").c_str());
             QVERIFY2(line.front() != ' ' && line.back() != ' ', (where + " has blanks at an end").c_str());
             std::vector<std::string> names;
+            std::string culture;
             switch (format) {
             case FirstNames:
             case Surnames: {
@@ -227,7 +246,7 @@ private slots:
                 for (const std::string& field : fields.Items())
                     QVERIFY2(!field.empty() && field.size() <= 255,
                              (where + ": empty or long field").c_str());
-                const std::string culture = format == FirstNames ? FirstNameCulture(fields[1]) : fields[1];
+                culture = format == FirstNames ? FirstNameCulture(fields[1]) : fields[1];
                 QVERIFY2(FCultures.count(culture),
                          (where + ": culture \"" + culture + "\" is not in the README's table").c_str());
                 ++labels[culture];
@@ -248,7 +267,7 @@ private slots:
                 QVERIFY2(trait.Text.find('|') == std::string_view::npos, (where + ": a bar that is no age mark").c_str());
                 QVERIFY2(!trait.Text.empty() && trait.Text.size() <= 25,
                          (where + ": a trait of 1 to 25 bytes").c_str());
-                QVERIFY2(trait.MinAge <= trait.MaxAge, (where + ": an age mark no age fits").c_str());
+                QVERIFY2(!trait.FitsNoAge(), (where + ": an age mark no age fits").c_str());
                 traits.push_back(trait);
                 names = {std::string(trait.Text)};
                 break;
@@ -262,7 +281,13 @@ private slots:
                 QVERIFY2(!name.empty(), (where + ": empty variant").c_str());
                 if (format == FirstNames || format == Surnames)
                     QVERIFY2(IsPlainName(name), (where + ": a name of more than plain letters").c_str());
-                QVERIFY2(seen.insert(UpperCase(name)).second, (where + ": duplicate " + name).c_str());
+                // A surname's form by gender may also be another culture's surname (Greek
+                // Terzis/Terzi, Turkish Terzi), so that the family keeps both its forms.
+                const bool form = format == Surnames && line.find('/') < line.find('|');
+                const auto [earlier, added] = seen.try_emplace(UpperCase(name), culture, form);
+                QVERIFY2(added || (format == Surnames && (form || earlier->second.second) &&
+                                   earlier->second.first != culture),
+                         (where + ": duplicate " + name).c_str());
             }
         }
         // Whatever the settings make the age, each trait file has a choice for it.
@@ -282,6 +307,106 @@ private slots:
                                                              .arg(count)
                                                              .arg(counts[column])));
         }
+    }
+
+    // An Icelandic or Norse patronymic written for one sex only ("Helgason/", "/Helgadottir") has a
+    // line of its culture for the other sex that names the same parent: a son's name and a
+    // daughter's come from one father.
+    void patronymicsHaveTheOtherSexsForm()
+    {
+        struct TLine
+        {
+            std::string Male, Female, Culture, Parent;
+        };
+        std::vector<TLine> patronymics;
+        for (const std::string& line : LinesOf(ReadFileBytes(Db + "LastNames.dat"))) {
+            const std::vector<std::string> fields = Pieces(line, '|');
+            const std::string parent = ParentNamed(fields[2]);
+            if ((fields[1] == "Scandinavian" || fields[1] == "Norse") && !parent.empty())
+                patronymics.push_back({std::string(SurnameForm(fields[0], TGender::Male)),
+                                       std::string(SurnameForm(fields[0], TGender::Female)), fields[1],
+                                       parent});
+        }
+        QVERIFY(patronymics.size() > 50);
+        for (const TLine& one : patronymics) {
+            if (!one.Male.empty() && !one.Female.empty())
+                continue;
+            const bool forMen = !one.Male.empty();
+            const bool paired = std::any_of(patronymics.begin(), patronymics.end(), [&](const TLine& other) {
+                return other.Culture == one.Culture && SameParent(other.Parent, one.Parent) &&
+                       !(forMen ? other.Female : other.Male).empty();
+            });
+            QVERIFY2(paired, ((forMen ? one.Male : one.Female) + ": no " + (forMen ? "daughter" : "son") +
+                              " of " + one.Parent + " among the " + one.Culture + " surnames")
+                                 .c_str());
+        }
+    }
+
+    // Greek women bear their family's name in its own form: no Greek surname is one sex's only.
+    void greekSurnamesHaveBothForms()
+    {
+        int pairs = 0;
+        for (const std::string& line : LinesOf(ReadFileBytes(Db + "LastNames.dat"))) {
+            const std::vector<std::string> fields = Pieces(line, '|');
+            if (fields[1] != "Greek" || fields[0].find('/') == std::string::npos)
+                continue;
+            ++pairs;
+            QVERIFY2(!SurnameForm(fields[0], TGender::Male).empty() &&
+                         !SurnameForm(fields[0], TGender::Female).empty(),
+                     (fields[0] + ": a Greek surname with one form").c_str());
+        }
+        QVERIFY(pairs > 50);
+    }
+
+    // Spellings with the Old English ash and the elements aethel and aelf are the names of the
+    // English before 1066 in their own form, which the README calls Anglo-Saxon.
+    void oldEnglishSpellingsAreAngloSaxon()
+    {
+        int found = 0;
+        for (const char* file : {"Male_Names.dat", "Female_Names.dat", "Names.dat"})
+            for (const std::string& line : LinesOf(ReadFileBytes(Db + file))) {
+                const std::vector<std::string> fields = Pieces(line, '|');
+                for (const std::string& spelling : Pieces(fields[0], '-'))
+                    if (spelling.rfind("Aethel", 0) == 0 || spelling.rfind("Aelf", 0) == 0) {
+                        ++found;
+                        QVERIFY2(FirstNameCulture(fields[1]) == "Anglo-Saxon",
+                                 (std::string(file) + ": " + line).c_str());
+                    }
+            }
+        QVERIFY(found > 10);
+    }
+
+    // Entries whose meaning once named the wrong thing, as the lookups give them.
+    void meaningsFollowTheDictionaries_data()
+    {
+        QTest::addColumn<std::string>("file");
+        QTest::addColumn<std::string>("name");
+        QTest::addColumn<std::string>("meaning");
+        // The Finnish form of Maria, which only sounds like marja, berry.
+        QTest::newRow("Marja")
+            << "Female_Names.dat"s
+            << "Marja"s
+            << "a form of Maria, traditionally read as beloved or bitter (Finnish, from Hebrew)"s;
+        // Helgi's daughter: Helga's would be Helgudottir.
+        QTest::newRow("Helgadottir") << "LastNames.dat"s
+                                     << "Helgadottir"s
+                                     << "daughter of Helgi"s;
+    }
+    void meaningsFollowTheDictionaries()
+    {
+        QFETCH(std::string, file);
+        QFETCH(std::string, name);
+        QFETCH(std::string, meaning);
+        TRecordingMessages messages;
+        const TNameDatabase db(Db, messages, Source);
+        TNameEntry entry;
+        if (file == "LastNames.dat")
+            db.FindSurname(name, entry);
+        else
+            db.FindFirstName(name, file.substr(0, file.find('N')), entry);
+        QCOMPARE(entry.Name, name);
+        QCOMPARE(entry.Meaning, meaning);
+        QVERIFY(messages.Shown.empty());
     }
 
     void numerologyTableReadsEveryDigit()
