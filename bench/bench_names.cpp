@@ -161,10 +161,10 @@ void BM_PickFirstName(benchmark::State& state)
 }
 
 // Picks within one batch, the file read and indexed once: what a batch of characters costs per name.
-void BM_PickFirstNameInBatch(benchmark::State& state)
+void PickFirstNamesInBatch(benchmark::State& state, const std::string& dataDir)
 {
     TNoMessages messages;
-    TNameDatabase db(Database().DataDir(), messages, Source);
+    TNameDatabase db(dataDir, messages, Source);
     db.ExpectManyDraws();
     Source.SetState(1);
     TNameEntry entry;
@@ -172,6 +172,11 @@ void BM_PickFirstNameInBatch(benchmark::State& state)
         db.PickFirstName("Male_", entry);
         benchmark::DoNotOptimize(entry);
     }
+}
+
+void BM_PickFirstNameInBatch(benchmark::State& state)
+{
+    PickFirstNamesInBatch(state, Database().DataDir());
 }
 
 void BM_PickRandomLine(benchmark::State& state)
@@ -187,15 +192,7 @@ void BM_PickRandomLine(benchmark::State& state)
 // pick from a short line costs.
 void BM_PickFirstNameLongLine(benchmark::State& state)
 {
-    TNoMessages messages;
-    TNameDatabase db(LongLines().DataDir(), messages, Source);
-    db.ExpectManyDraws();
-    Source.SetState(1);
-    TNameEntry entry;
-    for (auto _ : state) {
-        db.PickFirstName("Male_", entry);
-        benchmark::DoNotOptimize(entry);
-    }
+    PickFirstNamesInBatch(state, LongLines().DataDir());
 }
 
 void BM_PickSurnameLongLine(benchmark::State& state)
