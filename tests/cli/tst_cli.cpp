@@ -433,7 +433,9 @@ private slots:
         QTest::addColumn<QString>("db");      // relative to the fixture's folder; empty: the fixture
         QTest::addColumn<QString>("ini");     // the same
         QTest::addColumn<QString>("message"); // %1: the fixture's folder
-        const QString noDb = "tessarin-cli: There is no database folder \"%1nosuch/\".";
+        // The folder is named as the program names folders: with the platform's separator.
+        const QString separator = QDir::separator();
+        const QString noDb = "tessarin-cli: There is no database folder \"%1nosuch" + separator + "\".";
         for (const QStringList& command :
              {QStringList{"cultures"}, QStringList{"generate", "--seed", "1"}, QStringList{"browse", "male"},
               QStringList{"numerology", "Tab"}, QStringList{"show", "x.tschar"}})
@@ -442,7 +444,7 @@ private slots:
         QTest::newRow("a file for the database folder")
             << QStringList{"cultures"} << "settings.ini"
             << ""
-            << "tessarin-cli: There is no database folder \"%1settings.ini/\".";
+            << "tessarin-cli: There is no database folder \"%1settings.ini" + separator + "\".";
         QTest::newRow("no settings file") << QStringList{"generate", "--seed", "1"} << ""
                                           << "nosuch.ini"
                                           << "tessarin-cli: Cannot open file \"%1nosuch.ini\". ";
@@ -499,7 +501,11 @@ private slots:
         QTest::addColumn<QString>("place");
         QTest::addColumn<QString>("reason");
         QTest::newRow("the disk fills up") << "tiny disk" << QString(std::strerror(ENOSPC));
+#ifdef Q_OS_WIN
+        QTest::newRow("no such folder") << "missing folder" << QString("Path not found");
+#else
         QTest::newRow("no such folder") << "missing folder" << QString(std::strerror(ENOENT));
+#endif
     }
     void pdfWriteErrors()
     {
