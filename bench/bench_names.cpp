@@ -46,15 +46,31 @@ std::string MadeUpName(uint32_t seed)
     return name;
 }
 
-// A database folder made once for the whole run.
-class TBenchDatabase
+// A temporary database folder, gone with the run.
+class TBenchFolder
 {
 public:
-    TBenchDatabase()
+    TBenchFolder()
     {
         if (!FDir.isValid())
             throw std::runtime_error("cannot create a temporary folder");
         FDataDir = QFile::encodeName(QDir(FDir.path()).absolutePath()).toStdString() + "/";
+    }
+    const std::string& DataDir() const { return FDataDir; }
+
+private:
+    QTemporaryDir FDir;
+
+protected:
+    std::string FDataDir;
+};
+
+// A database folder made once for the whole run.
+class TBenchDatabase : public TBenchFolder
+{
+public:
+    TBenchDatabase()
+    {
         WriteFile(FDataDir + "Numerology.ini",
                   "[Table]\r\n1=AJS\r\n2=BKT\r\n3=CLU\r\n4=DMV\r\n5=ENW\r\n6=FOX\r\n7=GPY\r\n8=HQZ\r\n"
                   "[Numerology]\r\n"
@@ -77,11 +93,6 @@ public:
         WriteFile(FDataDir + "Male_Names.dat", names);
         WriteFile(FDataDir + "Skills.dat", skills);
     }
-    const std::string& DataDir() const { return FDataDir; }
-
-private:
-    QTemporaryDir FDir;
-    std::string FDataDir;
 };
 
 const TBenchDatabase& Database()
@@ -94,14 +105,11 @@ constexpr size_t LongLineBytes = 10u << 20;
 
 // A folder whose every list a male Go reads is one line of 10 MB, the text first and the fields or
 // the age mark at its end.
-class TLongLineDatabase
+class TLongLineDatabase : public TBenchFolder
 {
 public:
     TLongLineDatabase()
     {
-        if (!FDir.isValid())
-            throw std::runtime_error("cannot create a temporary folder");
-        FDataDir = QFile::encodeName(QDir(FDir.path()).absolutePath()).toStdString() + "/";
         WriteFile(FDataDir + "Numerology.ini", ReadFileBytes(Database().DataDir() + "Numerology.ini"));
         const std::string text(LongLineBytes, 'x');
         WriteFile(FDataDir + "Male_Names.dat", text + "|a long meaning (English)\n");
@@ -110,11 +118,6 @@ public:
         for (const char* trait : {"EyeColor.dat", "FaceShape.dat", "HairColor.dat", "Mouth.dat", "Nose.dat"})
             WriteFile(FDataDir + "Male_" + trait, text + "|0-\n");
     }
-    const std::string& DataDir() const { return FDataDir; }
-
-private:
-    QTemporaryDir FDir;
-    std::string FDataDir;
 };
 
 const TLongLineDatabase& LongLines()
