@@ -25,8 +25,9 @@ namespace {
 TRandom Source;
 
 const std::string Db = TESSARIN_SOURCE_DB "/";
-// The README beside the database folder lists the cultures with their counts; the data must match it.
-const std::string Readme = TESSARIN_SOURCE_DB "/../README.md";
+// The database's description beside the database folder lists the cultures with their counts; the data
+// must match it.
+const std::string DatabaseDoc = TESSARIN_SOURCE_DB "/../docs/database.md";
 
 enum TFormat
 {
@@ -36,7 +37,7 @@ enum TFormat
     Skills
 };
 
-// The count columns of the README's culture table, one per name file.
+// The count columns of the documented culture table, one per name file.
 enum TColumn
 {
     NoColumn = -1,
@@ -79,14 +80,14 @@ int CountCell(const std::string& cell)
     return std::stoi(cell);
 }
 
-// The rows of the table headed "| Culture |" in the README's database section; the totals row (its
-// culture in bold) is left out. A row whose counts do not read as numbers holds -1 there.
-TCultureCounts ReadmeCultures(std::vector<std::string>& order)
+// The rows of the table headed "| Culture |" in the description's database section; the totals row
+// (its culture in bold) is left out. A row whose counts do not read as numbers holds -1 there.
+TCultureCounts DocumentedCultures(std::vector<std::string>& order)
 {
     TCultureCounts cultures;
     bool inSection = false;
     bool inTable = false;
-    for (const std::string& line : LinesOf(ReadFileBytes(Readme))) {
+    for (const std::string& line : LinesOf(ReadFileBytes(DatabaseDoc))) {
         if (line.rfind("## ", 0) == 0) {
             inSection = line == "## The database (`DB/`)";
             inTable = false;
@@ -162,7 +163,7 @@ bool IsPlainName(const std::string& name)
 } // namespace
 
 // Every shipped file read with the program's own readers, every line checked for its format, and
-// the name files held to the culture table of the README.
+// the name files held to the documented culture table.
 class TestShippedDatabase : public QObject
 {
     Q_OBJECT
@@ -173,8 +174,8 @@ private slots:
     void initTestCase()
     {
         std::vector<std::string> order;
-        FCultures = ReadmeCultures(order);
-        QVERIFY2(!FCultures.empty(), "no culture table in the README's database section");
+        FCultures = DocumentedCultures(order);
+        QVERIFY2(!FCultures.empty(), "no culture table in the database section of docs/database.md");
         QCOMPARE(FCultures.size(), order.size()); // no culture listed twice
         for (const auto& [culture, counts] : FCultures)
             for (int count : counts)
@@ -248,7 +249,7 @@ private slots:
                              (where + ": empty or long field").c_str());
                 culture = format == FirstNames ? FirstNameCulture(fields[1]) : fields[1];
                 QVERIFY2(FCultures.count(culture),
-                         (where + ": culture \"" + culture + "\" is not in the README's table").c_str());
+                         (where + ": culture \"" + culture + "\" is not in the documented table").c_str());
                 ++labels[culture];
                 if (format == FirstNames) {
                     names = Pieces(fields[0], '-');
@@ -264,7 +265,8 @@ private slots:
             case Traits: {
                 // A bar only as an age mark, whose text the sheet shows.
                 const TTraitLine trait = ReadTraitLine(line);
-                QVERIFY2(trait.Text.find('|') == std::string_view::npos, (where + ": a bar that is no age mark").c_str());
+                QVERIFY2(trait.Text.find('|') == std::string_view::npos,
+                         (where + ": a bar that is no age mark").c_str());
                 QVERIFY2(!trait.Text.empty() && trait.Text.size() <= 25,
                          (where + ": a trait of 1 to 25 bytes").c_str());
                 QVERIFY2(!trait.FitsNoAge(), (where + ": an age mark no age fits").c_str());
@@ -293,8 +295,8 @@ private slots:
         // Whatever the settings make the age, each trait file has a choice for it.
         if (format == Traits)
             for (int age = 0; age <= 120; ++age) {
-                const auto fitting = std::count_if(traits.begin(), traits.end(),
-                                                   [age](const TTraitLine& trait) { return trait.Fits(age); });
+                const auto fitting = std::count_if(
+                    traits.begin(), traits.end(), [age](const TTraitLine& trait) { return trait.Fits(age); });
                 QVERIFY2(fitting >= 15, qPrintable(QString("%1 traits fit age %2").arg(fitting).arg(age)));
             }
         if (column == NoColumn)
@@ -302,7 +304,7 @@ private slots:
         for (const auto& [culture, counts] : FCultures) {
             const int count = labels.count(culture) ? labels.at(culture) : 0;
             QVERIFY2(count == 0 || count >= 5, (culture + " labels fewer than 5 entries").c_str());
-            QVERIFY2(count == counts[column], qPrintable(QString("%1: %2 entries, the README says %3")
+            QVERIFY2(count == counts[column], qPrintable(QString("%1: %2 entries, docs/database.md says %3")
                                                              .arg(QString::fromStdString(culture))
                                                              .arg(count)
                                                              .arg(counts[column])));
@@ -359,7 +361,7 @@ private slots:
     }
 
     // Spellings with the Old English ash and the elements aethel and aelf are the names of the
-    // English before 1066 in their own form, which the README calls Anglo-Saxon.
+    // English before 1066 in their own form, which the database's description calls Anglo-Saxon.
     void oldEnglishSpellingsAreAngloSaxon()
     {
         int found = 0;
