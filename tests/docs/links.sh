@@ -23,6 +23,11 @@ anchors() {
 }
 
 pages=(README.md CONTRIBUTING.md CHANGELOG.md docs/*.md)
+# Each page's anchors, worked out once: a newline-framed list per page.
+declare -A page_anchors
+for page in "${pages[@]}"; do
+    [ -f "$page" ] && page_anchors[$page]=$'\n'$(anchors "$page")$'\n'
+done
 for page in "${pages[@]}"; do
     [ -f "$page" ] || { fail "$page is missing"; continue; }
     dir=$(dirname "$page")
@@ -41,7 +46,9 @@ for page in "${pages[@]}"; do
         fi
         if [ -n "$anchor" ]; then
             [[ $file == *.md ]] || { fail "$page: $target: an anchor in a file that is not a page"; continue; }
-            anchors "$file" | grep -qxF -- "$anchor" || fail "$page: $target: $file has no heading #$anchor"
+            key=$(realpath --relative-to=. "$file")
+            [ -n "${page_anchors[$key]+set}" ] || page_anchors[$key]=$'\n'$(anchors "$file")$'\n'
+            [[ ${page_anchors[$key]} == *$'\n'"$anchor"$'\n'* ]] || fail "$page: $target: $file has no heading #$anchor"
         fi
     done < <(prose "$page" | grep -oE '\]\([^) ]+\)' | sed -E 's/^\]\(//; s/\)$//')
 done
