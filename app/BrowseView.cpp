@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -16,6 +17,12 @@ constexpr int CellPadding = 8;
 // A browser measures every cell; these many rows, the first ones and some spread over the rest,
 // tell the widths and the row height of any list as well.
 constexpr int SampleRows = 400;
+
+// The core's UTF-8 as text; a name may start with a byte-order mark, which is a character there.
+QString Text(const std::string& utf8)
+{
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(utf8);
+}
 
 size_t LongestWord(std::string_view text)
 {
@@ -72,8 +79,7 @@ QVariant TBrowseModel::data(const QModelIndex& index, int role) const
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return QString::fromStdString(
-        BrowseCellText(FBrowse.List, FBrowse.Rows[size_t(index.row())], size_t(index.column())));
+    return Text(BrowseCellText(FBrowse.List, FBrowse.Rows[size_t(index.row())], size_t(index.column())));
 }
 
 QVariant TBrowseModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -117,6 +123,8 @@ void TBrowseView::ShowBrowse(TBrowseResult browse)
     setModel(FModel);
     delete old;
     FitColumns();
+    // Keys move from the first row at once, Ctrl+End to the last.
+    selectionModel()->setCurrentIndex(FModel->index(0, 0), QItemSelectionModel::NoUpdate);
     scrollToTop();
 }
 
@@ -152,7 +160,7 @@ void TBrowseView::CopySelection()
             text += '\n';
         text += BrowseRowText(FModel->Browse().List, FModel->Browse().Rows[size_t(row)]);
     }
-    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    QGuiApplication::clipboard()->setText(Text(text));
 }
 
 void TBrowseView::resizeEvent(QResizeEvent* e)

@@ -99,7 +99,9 @@ void AppendCellText(std::string_view field, std::string& out)
         out += field;
         return;
     }
-    const QString text = DecodeBytes(field);
+    // Decoded where the page has it, after a tag: at the start of a text a byte-order mark would be
+    // taken for one.
+    const QString text = DecodeBytes(">" + std::string(field)).mid(1);
     QString read;
     read.reserve(text.size());
     bool blank = false;

@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
@@ -181,9 +182,9 @@ private slots:
         for (int row = 1; row < table->rows(); ++row) {
             const QTextTableCell read = table->cellAt(row, 0);
             const QString shown = text.mid(read.firstPosition(), read.lastPosition() - read.firstPosition());
-            const QString cellText =
-                QString::fromStdString(BrowseCellText(list.Browse.List, list.Browse.Rows[size_t(row - 1)], 0));
-            QVERIFY2(cellText == shown, qPrintable(QString::number(characters[row - 1], 16)));
+            const QString cellText = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(
+                BrowseCellText(list.Browse.List, list.Browse.Rows[size_t(row - 1)], 0));
+            QVERIFY2(cellText == shown, qPrintable(QString::number(characters[row - 1], 16) + " " + QString::fromLatin1(cellText.toUtf8().toHex()) + " " + QString::fromLatin1(shown.toUtf8().toHex())));
         }
     }
 
