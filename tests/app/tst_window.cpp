@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -569,6 +570,43 @@ private slots:
         QVERIFY(Physical(w)->isChecked());
         QCOMPARE(w.geometry(), QRect(60, 70, 600, 500));
         QCOMPARE(Focus(), Button(w, "btnClose"));
+    }
+
+    // The state an earlier version of the window stored comes back whole, and is stored again as it
+    // was: the same keys with the same texts, the same file.
+    void storedStateCarriesOver()
+    {
+        if (qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()) != 96)
+            QSKIP("the stored placement was saved at 96 dpi");
+        const QString path = TESSARIN_TEST_DATA "/settings/Tessarin.conf";
+        QFile fixture(path);
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray stored = fixture.readAll();
+        const QSettings old(path, QSettings::IniFormat);
+        {
+            const auto settings = TSettingsSandbox::Open();
+            for (const QString& key : old.allKeys())
+                settings->setValue(key, old.value(key));
+        }
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        QCOMPARE(w.geometry(), QRect(40, 50, 600, 480));
+        QCOMPARE(ItemIndex(w, "rdoGender"), 1);
+        QCOMPARE(ItemIndex(w, "rdoNum"), 1);
+        QVERIFY(Physical(w)->isChecked());
+        QCOMPARE(Forenames(w)->value(), 4);
+        QCOMPARE(w.Culture(), "English");
+        QCOMPARE(Focus(), Item(w, "rdoNum", 1));
+        w.close();
+        const auto settings = TSettingsSandbox::Open();
+        QCOMPARE(settings->allKeys(), old.allKeys());
+        for (const QString& key : old.allKeys())
+            QCOMPARE(settings->value(key).toString(), old.value(key).toString());
+#ifndef Q_OS_WIN
+        QFile rewritten(settings->fileName());
+        QVERIFY(rewritten.open(QIODevice::ReadOnly));
+        QCOMPARE(rewritten.readAll(), stored);
+#endif
     }
 
     void closedMaximisedReopensNormal()
