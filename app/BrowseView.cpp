@@ -109,10 +109,11 @@ TBrowseView::TBrowseView(QWidget* parent) : QTableView(parent)
     bold.setBold(true);
     horizontalHeader()->setFont(bold);
     // The page's header row: bold titles centred on silver, in bordered cells on white.
-    setStyleSheet("QTableView { background: white; color: black; gridline-color: gray;"
-                  " selection-background-color: palette(highlight); selection-color: palette(highlighted-text); }"
-                  "QHeaderView::section { background: silver; color: black; padding: 2px;"
-                  " border: 1px solid gray; border-left: 0px; border-top: 0px; }");
+    setStyleSheet(
+        "QTableView { background: white; color: black; gridline-color: gray;"
+        " selection-background-color: palette(highlight); selection-color: palette(highlighted-text); }"
+        "QHeaderView::section { background: silver; color: black; padding: 2px;"
+        " border: 1px solid gray; border-left: 0px; border-top: 0px; }");
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
@@ -140,7 +141,8 @@ void TBrowseView::CopyAll()
 {
     selectAll();
     QGuiApplication::clipboard()->setText(
-        FModel ? QString::fromStdString(BrowsePageText(FModel->Browse().List, FModel->Browse().Rows)) : QString());
+        FModel ? QString::fromStdString(BrowsePageText(FModel->Browse().List, FModel->Browse().Rows))
+               : QString());
 }
 
 void TBrowseView::CopySelection()
@@ -188,7 +190,8 @@ void TBrowseView::FitColumns()
             widest[c] = std::max(widest[c], body.horizontalAdvance(text));
             // Words run from one line-break opportunity to the next ("Ann/Anna" is two).
             QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-            for (qsizetype from = 0, to = breaks.toNextBoundary(); to > 0; from = to, to = breaks.toNextBoundary())
+            for (qsizetype from = 0, to = breaks.toNextBoundary(); to > 0;
+                 from = to, to = breaks.toNextBoundary())
                 least[c] = std::max(least[c], body.horizontalAdvance(text.mid(from, to - from).trimmed()));
         }
         least[c] += CellPadding;

@@ -55,7 +55,8 @@ QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
 void TSpinEdit::keyPressEvent(QKeyEvent* e)
 {
     const QString typed = e->text();
-    if (!typed.isEmpty() && typed.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+    if (!typed.isEmpty() && typed.at(0).isPrint() &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
         !std::all_of(typed.begin(), typed.end(), Allowed)) {
         QApplication::beep();
         return e->accept();

@@ -93,41 +93,31 @@ const TMenuDesign MenuItems[] = {
     {"N1", nullptr, NoKey, nullptr, InBrowse},
     {"Surnames1", "&Surnames", Qt::Key_F3, &TfrmTessarin::Surnames1Click, InBrowse},
     {"N2", nullptr, NoKey, nullptr, InPopup},
-    {"Numerology1", "Numerological Lookup", Qt::CTRL | Qt::Key_N,
-     &TfrmTessarin::Numerology1Click, InPopup},
+    {"Numerology1", "Numerological Lookup", Qt::CTRL | Qt::Key_N, &TfrmTessarin::Numerology1Click, InPopup},
     {"N5", nullptr, NoKey, nullptr, InPopup},
-    {"FemaleFirstNameLookup1", "Surname Lookup", Qt::Key_F4,
-     &TfrmTessarin::FemaleFirstNameLookup1Click, InPopup},
-    {"FirstNameLookup1", "First Name Lookup", Qt::Key_F5,
-     &TfrmTessarin::FirstNameLookup1Click, InPopup},
+    {"FemaleFirstNameLookup1", "Surname Lookup", Qt::Key_F4, &TfrmTessarin::FemaleFirstNameLookup1Click,
+     InPopup},
+    {"FirstNameLookup1", "First Name Lookup", Qt::Key_F5, &TfrmTessarin::FirstNameLookup1Click, InPopup},
     {"N3", nullptr, NoKey, nullptr, InPopup},
-    {"LoadChar1", "&Load Char", Qt::CTRL | Qt::Key_O, &TfrmTessarin::LoadChar1Click,
-     InPopup},
-    {"SaveChar1", "&Save Char", Qt::CTRL | Qt::Key_S, &TfrmTessarin::SaveChar1Click,
-     InPopup},
+    {"LoadChar1", "&Load Char", Qt::CTRL | Qt::Key_O, &TfrmTessarin::LoadChar1Click, InPopup},
+    {"SaveChar1", "&Save Char", Qt::CTRL | Qt::Key_S, &TfrmTessarin::SaveChar1Click, InPopup},
     {"N6", nullptr, NoKey, nullptr, InPopup},
     {"Back1", "&Back", Qt::ALT | Qt::Key_Left, &TfrmTessarin::Back1Click, InPopup},
-    {"Forward1", "&Forward", Qt::ALT | Qt::Key_Right, &TfrmTessarin::Forward1Click,
-     InPopup},
-    {"History1", "&History...", Qt::CTRL | Qt::Key_H, &TfrmTessarin::History1Click,
-     InPopup},
+    {"Forward1", "&Forward", Qt::ALT | Qt::Key_Right, &TfrmTessarin::Forward1Click, InPopup},
+    {"History1", "&History...", Qt::CTRL | Qt::Key_H, &TfrmTessarin::History1Click, InPopup},
     {"Keep1", "&Keep", Qt::CTRL | Qt::Key_K, &TfrmTessarin::Keep1Click, InPopup},
     {"Reroll1", "&Re-roll", NoKey, nullptr, InPopup},
-    {"RerollFirstNames1", "&First Names", Qt::CTRL | Qt::Key_1,
-     &TfrmTessarin::RerollFirstNames1Click, InReroll},
-    {"RerollSurname1", "&Surname", Qt::CTRL | Qt::Key_2,
-     &TfrmTessarin::RerollSurname1Click, InReroll},
-    {"RerollPhysical1", "&Physical Attributes", Qt::CTRL | Qt::Key_3,
-     &TfrmTessarin::RerollPhysical1Click, InReroll},
-    {"RerollSkills1", "S&kills", Qt::CTRL | Qt::Key_4,
-     &TfrmTessarin::RerollSkills1Click, InReroll},
-    {"RerollScores1", "S&cores", Qt::CTRL | Qt::Key_5,
-     &TfrmTessarin::RerollScores1Click, InReroll},
+    {"RerollFirstNames1", "&First Names", Qt::CTRL | Qt::Key_1, &TfrmTessarin::RerollFirstNames1Click,
+     InReroll},
+    {"RerollSurname1", "&Surname", Qt::CTRL | Qt::Key_2, &TfrmTessarin::RerollSurname1Click, InReroll},
+    {"RerollPhysical1", "&Physical Attributes", Qt::CTRL | Qt::Key_3, &TfrmTessarin::RerollPhysical1Click,
+     InReroll},
+    {"RerollSkills1", "S&kills", Qt::CTRL | Qt::Key_4, &TfrmTessarin::RerollSkills1Click, InReroll},
+    {"RerollScores1", "S&cores", Qt::CTRL | Qt::Key_5, &TfrmTessarin::RerollScores1Click, InReroll},
     {"Culture1", "C&ulture", NoKey, nullptr, InPopup},
     {"N7", nullptr, NoKey, nullptr, InPopup},
     {"Print1", "&Print...", Qt::CTRL | Qt::Key_P, &TfrmTessarin::Print1Click, InPopup},
-    {"ExportPdf1", "&Export PDF...", Qt::CTRL | Qt::Key_E,
-     &TfrmTessarin::ExportPdf1Click, InPopup},
+    {"ExportPdf1", "&Export PDF...", Qt::CTRL | Qt::Key_E, &TfrmTessarin::ExportPdf1Click, InPopup},
 };
 
 // The window font of the classic system, shown in a free sans of about its metrics.
@@ -198,7 +188,6 @@ QButtonGroup* AddRadioGroup(QWidget* parent, const char* name, const QString& ca
     return group;
 }
 } // namespace
-
 
 TfrmTessarin::TfrmTessarin(std::unique_ptr<TModalUi> modalUi, QWidget* parent)
     : QWidget(parent), FModalUi(modalUi ? std::move(modalUi) : std::make_unique<TWidgetModalUi>(this))
@@ -527,7 +516,8 @@ void TfrmTessarin::ShowGoResult(const TGoResult& result, const TSheetOptions& sh
 // The session's options for a draw, read from the controls.
 TGoOptions TfrmTessarin::GoOptions() const
 {
-    return {GenderOf(ItemIndex(rdoGender)), seForenames->value(), chkPhy->isChecked(), FCulture.toStdString()};
+    return {GenderOf(ItemIndex(rdoGender)), seForenames->value(), chkPhy->isChecked(),
+            FCulture.toStdString()};
 }
 
 TSheetOptions TfrmTessarin::SheetOptions() const
@@ -535,22 +525,18 @@ TSheetOptions TfrmTessarin::SheetOptions() const
     return {ItemIndex(rdoNum), chkPhy->isChecked()};
 }
 
-void TfrmTessarin::Back1Click()
+void TfrmTessarin::ShowFromHistory(const std::function<std::optional<TCharacter>()>& step)
 {
-    RunCommand([this] {
-        if (const std::optional<TCharacter> character = FSession.Back())
+    RunCommand([&] {
+        if (const std::optional<TCharacter> character = step())
             ShowCharacter(*character, SheetOptions());
         UpdateHistoryActions();
     });
 }
 
-void TfrmTessarin::Forward1Click()
+void TfrmTessarin::Copy1Click()
 {
-    RunCommand([this] {
-        if (const std::optional<TCharacter> character = FSession.Forward())
-            ShowCharacter(*character, SheetOptions());
-        UpdateHistoryActions();
-    });
+    RunCommand([this] { tvBrowse->isVisibleTo(this) ? tvBrowse->CopySelection() : wb->CopySelection(); });
 }
 
 void TfrmTessarin::History1Click()
@@ -594,31 +580,6 @@ void TfrmTessarin::Reroll(TCharacterPart part)
     });
 }
 
-void TfrmTessarin::RerollFirstNames1Click()
-{
-    Reroll(TCharacterPart::Forenames);
-}
-
-void TfrmTessarin::RerollSurname1Click()
-{
-    Reroll(TCharacterPart::Surname);
-}
-
-void TfrmTessarin::RerollPhysical1Click()
-{
-    Reroll(TCharacterPart::Physique);
-}
-
-void TfrmTessarin::RerollSkills1Click()
-{
-    Reroll(TCharacterPart::Skills);
-}
-
-void TfrmTessarin::RerollScores1Click()
-{
-    Reroll(TCharacterPart::Scores);
-}
-
 void TfrmTessarin::Print1Click()
 {
     RunCommand([this] {
@@ -648,11 +609,6 @@ void TfrmTessarin::ExportPdf1Click()
     });
 }
 
-void TfrmTessarin::btnCloseClick()
-{
-    RunCommand([this] { close(); });
-}
-
 void TfrmTessarin::btnSaveAsClick()
 {
     RunCommand([this] {
@@ -669,26 +625,6 @@ void TfrmTessarin::btnCopyClick()
         wb->SelectAll();
         wb->CopySelection();
     });
-}
-
-void TfrmTessarin::Copy1Click()
-{
-    RunCommand([this] { tvBrowse->isVisibleTo(this) ? tvBrowse->CopySelection() : wb->CopySelection(); });
-}
-
-void TfrmTessarin::Male1Click()
-{
-    BrowseList(TBrowseList::Male);
-}
-
-void TfrmTessarin::Female1Click()
-{
-    BrowseList(TBrowseList::Female);
-}
-
-void TfrmTessarin::Surnames1Click()
-{
-    BrowseList(TBrowseList::Surnames);
 }
 
 void TfrmTessarin::Numerology1Click()

@@ -55,27 +55,36 @@ public:
 
 public slots:
     void btnGoClick();
-    void btnCloseClick();
+    void btnCloseClick()
+    {
+        RunCommand([this] { close(); });
+    }
     void btnSaveAsClick();
     void btnCopyClick();
     void Copy1Click();
-    void Male1Click();
-    void Female1Click();
-    void Surnames1Click();
+    void Male1Click() { BrowseList(TBrowseList::Male); }
+    void Female1Click() { BrowseList(TBrowseList::Female); }
+    void Surnames1Click() { BrowseList(TBrowseList::Surnames); }
     void Numerology1Click();
     void FemaleFirstNameLookup1Click();
     void FirstNameLookup1Click();
     void LoadChar1Click();
     void SaveChar1Click();
-    void Back1Click();
-    void Forward1Click();
+    void Back1Click()
+    {
+        ShowFromHistory([this] { return FSession.Back(); });
+    }
+    void Forward1Click()
+    {
+        ShowFromHistory([this] { return FSession.Forward(); });
+    }
     void History1Click();
     void Keep1Click();
-    void RerollFirstNames1Click();
-    void RerollSurname1Click();
-    void RerollPhysical1Click();
-    void RerollSkills1Click();
-    void RerollScores1Click();
+    void RerollFirstNames1Click() { Reroll(TCharacterPart::Forenames); }
+    void RerollSurname1Click() { Reroll(TCharacterPart::Surname); }
+    void RerollPhysical1Click() { Reroll(TCharacterPart::Physique); }
+    void RerollSkills1Click() { Reroll(TCharacterPart::Skills); }
+    void RerollScores1Click() { Reroll(TCharacterPart::Scores); }
     void Print1Click();
     void ExportPdf1Click();
     void sysStorageRestorePlacement();
@@ -101,6 +110,8 @@ private:
     TSheetOptions SheetOptions() const;
     TGoOptions GoOptions() const;
     void Reroll(TCharacterPart part);
+    // Back and Forward: the character they step to, when there is one.
+    void ShowFromHistory(const std::function<std::optional<TCharacter>()>& step);
     // A new character on screen, or the message drawn instead.
     void ShowGoResult(const TGoResult& result, const TSheetOptions& sheet);
     void FillCultureMenu();

@@ -14,8 +14,7 @@
 #include "HtmlView.h"
 
 // The window's controls found by the names its stored state knows them by, as a user reaches them.
-template <class T = QWidget>
-T* Control(const QWidget& w, const QString& name)
+template <class T = QWidget> T* Control(const QWidget& w, const QString& name)
 {
     return w.findChild<T*>(name);
 }

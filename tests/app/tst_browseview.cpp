@@ -106,13 +106,14 @@ private slots:
         QTest::newRow("blanks at either end and in runs")
             << std::vector<std::string>{"  lead", "trail  ", "in \t\r\n run", " "};
         QTest::newRow("non-ASCII text, either encoding")
-            << std::vector<std::string>{"Jos\xc3\xa9", "Ren\xe9"
-                                                       "e",
+            << std::vector<std::string>{"Jos\xc3\xa9",
+                                        "Ren\xe9"
+                                        "e",
                                         "\xe2\x80\x94", "\xf0\x9f\x8c\xb2"};
-        QTest::newRow("odd blanks and characters")
-            << std::vector<std::string>{"a\xc2\xa0 b", "\xe2\x80\x83x", "so\xc2\xad"
-                                                                        "ft",
-                                        "\x01"};
+        QTest::newRow("odd blanks and characters") << std::vector<std::string>{"a\xc2\xa0 b", "\xe2\x80\x83x",
+                                                                               "so\xc2\xad"
+                                                                               "ft",
+                                                                               "\x01"};
         QTest::newRow("markup and entities stay text")
             << std::vector<std::string>{"<B>bold</B> x", "a&nbsp;b", "&#233;", "a<br>b"};
         QTest::newRow("empty") << std::vector<std::string>{"", "", "", ""};
@@ -182,9 +183,12 @@ private slots:
         for (int row = 1; row < table->rows(); ++row) {
             const QTextTableCell read = table->cellAt(row, 0);
             const QString shown = text.mid(read.firstPosition(), read.lastPosition() - read.firstPosition());
-            const QString cellText = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(
-                BrowseCellText(list.Browse.List, list.Browse.Rows[size_t(row - 1)], 0));
-            QVERIFY2(cellText == shown, qPrintable(QString::number(characters[row - 1], 16) + " " + QString::fromLatin1(cellText.toUtf8().toHex()) + " " + QString::fromLatin1(shown.toUtf8().toHex())));
+            const QString cellText =
+                QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(
+                    BrowseCellText(list.Browse.List, list.Browse.Rows[size_t(row - 1)], 0));
+            QVERIFY2(cellText == shown, qPrintable(QString::number(characters[row - 1], 16) + " " +
+                                                   QString::fromLatin1(cellText.toUtf8().toHex()) + " " +
+                                                   QString::fromLatin1(shown.toUtf8().toHex())));
         }
     }
 
@@ -235,8 +239,8 @@ private slots:
         QCOMPARE(Clipboard(), QString::fromStdString(BrowseRowText(TBrowseList::Surnames, two) + "\n" +
                                                      BrowseRowText(TBrowseList::Surnames, five)));
         QCOMPARE(QString::fromStdString(BrowseRowText(TBrowseList::Surnames, two)),
-                 QString::fromStdString(std::string(two.Name) + "\nEnglish\n" + std::string(two.Meaning) + "\n" +
-                                        std::string(two.Numerology)));
+                 QString::fromStdString(std::string(two.Name) + "\nEnglish\n" + std::string(two.Meaning) +
+                                        "\n" + std::string(two.Numerology)));
         // Copy To selects the whole page.
         view.CopyAll();
         QCOMPARE(view.selectionModel()->selectedRows().size(), 50);
@@ -280,12 +284,14 @@ private slots:
                     widest = std::max(widest, metrics.horizontalAdvance(text.mid(from, to - from).trimmed()));
             }
             const int shown = view.columnWidth(column);
-            QVERIFY2(shown >= widest, qPrintable(QString("column %1: %2 < %3").arg(column).arg(shown).arg(widest)));
+            QVERIFY2(shown >= widest,
+                     qPrintable(QString("column %1: %2 < %3").arg(column).arg(shown).arg(widest)));
             total += shown;
         }
         QCOMPARE(total, view.viewport()->width());
-        QCOMPARE(titles, BrowseHasOrigin(browse.List) ? QStringList({"Name", "Origin", "Meaning", "Numerology"})
-                                                      : QStringList({"Name", "Meaning", "Numerology"}));
+        QCOMPARE(titles, BrowseHasOrigin(browse.List)
+                             ? QStringList({"Name", "Origin", "Meaning", "Numerology"})
+                             : QStringList({"Name", "Meaning", "Numerology"}));
         QCOMPARE(view.font().family(), "Times New Roman");
         QVERIFY(view.horizontalHeader()->font().bold());
     }

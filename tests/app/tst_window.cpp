@@ -252,36 +252,38 @@ private slots:
     {
         const TfrmTessarin& w = *F.Window;
         QCOMPARE(ActionNames(Menu(w, "PopupMenu1")), (QStringList{"Copy1",
-                                                         "N4",
-                                                         "Browse1",
-                                                         "N2",
-                                                         "Numerology1",
-                                                         "N5",
-                                                         "FemaleFirstNameLookup1",
-                                                         "FirstNameLookup1",
-                                                         "N3",
-                                                         "LoadChar1",
-                                                         "SaveChar1",
-                                                         "N6",
-                                                         "Back1",
-                                                         "Forward1",
-                                                         "History1",
-                                                         "Keep1",
-                                                         "Reroll1",
-                                                         "Culture1",
-                                                         "N7",
-                                                         "Print1",
-                                                         "ExportPdf1"}));
+                                                                  "N4",
+                                                                  "Browse1",
+                                                                  "N2",
+                                                                  "Numerology1",
+                                                                  "N5",
+                                                                  "FemaleFirstNameLookup1",
+                                                                  "FirstNameLookup1",
+                                                                  "N3",
+                                                                  "LoadChar1",
+                                                                  "SaveChar1",
+                                                                  "N6",
+                                                                  "Back1",
+                                                                  "Forward1",
+                                                                  "History1",
+                                                                  "Keep1",
+                                                                  "Reroll1",
+                                                                  "Culture1",
+                                                                  "N7",
+                                                                  "Print1",
+                                                                  "ExportPdf1"}));
         QCOMPARE(ActionNames(Menu(w, "Browse1")), (QStringList{"Male1", "Female1", "N1", "Surnames1"}));
         QCOMPARE(Menu(w, "Browse1")->menuAction()->text(), "&Browse");
-        QCOMPARE(ActionNames(Menu(w, "Reroll1")), (QStringList{"RerollFirstNames1", "RerollSurname1",
-                                                      "RerollPhysical1", "RerollSkills1", "RerollScores1"}));
+        QCOMPARE(ActionNames(Menu(w, "Reroll1")),
+                 (QStringList{"RerollFirstNames1", "RerollSurname1", "RerollPhysical1", "RerollSkills1",
+                              "RerollScores1"}));
         QCOMPARE(Menu(w, "Reroll1")->menuAction()->text(), "&Re-roll");
         QCOMPARE(Menu(w, "Culture1")->menuAction()->text(), "C&ulture");
         // With no character yet there is no history to walk or keep, and nothing to re-roll.
-        const QList<QAction*> history{Action(w, "Back1"),           Action(w, "Forward1"),          Action(w, "History1"),
-                                      Action(w, "Keep1"),           Action(w, "RerollFirstNames1"), Action(w, "RerollSurname1"),
-                                      Action(w, "RerollPhysical1"), Action(w, "RerollSkills1"),     Action(w, "RerollScores1")};
+        const QList<QAction*> history{
+            Action(w, "Back1"),           Action(w, "Forward1"),          Action(w, "History1"),
+            Action(w, "Keep1"),           Action(w, "RerollFirstNames1"), Action(w, "RerollSurname1"),
+            Action(w, "RerollPhysical1"), Action(w, "RerollSkills1"),     Action(w, "RerollScores1")};
         for (const QMenu* menu : {Menu(w, "PopupMenu1"), Menu(w, "Browse1"), Menu(w, "Reroll1")})
             for (const QAction* a : menu->actions())
                 QVERIFY(a->isEnabled() != history.contains(a) && a->isVisible() && !a->isChecked());
@@ -767,8 +769,7 @@ private slots:
         QList<TSeen> seen;
         // Connected after the window's own handler, so it runs right after it.
         connect(Storage(w), &TFormStorage::RestorePlacement, this, [&] {
-            seen.append({w.isVisible(), Physical(w)->isChecked(), ItemIndex(w, "rdoNum"),
-                         w.geometry()});
+            seen.append({w.isVisible(), Physical(w)->isChecked(), ItemIndex(w, "rdoNum"), w.geometry()});
         });
         QVERIFY(ShowActive(w));
         QCOMPARE(seen.size(), 1);
@@ -884,7 +885,8 @@ private slots:
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(data->text(), SampleText);
         QCOMPARE(data->formats(), QStringList{"text/plain"});
-        QCOMPARE(View(w)->textCursor().selectedText().size(), View(w)->toPlainText().size()); // stays selected
+        QCOMPARE(View(w)->textCursor().selectedText().size(),
+                 View(w)->toPlainText().size()); // stays selected
     }
 
     void copyWithNothingSelectedGivesEmptyText()

@@ -180,10 +180,9 @@ private slots:
             << int(TBrowseList::Male) << "  Jab"s
             << "a \t gift  "s
             << "Jab\na gift \nr7"s;
-        QTest::newRow("no-break space and Windows-1252")
-            << int(TBrowseList::Female) << "Ren\xe9"s
-            << "a\xa0\xa0gift"s
-            << "Ren\xc3\xa9\na  gift\nr7"s;
+        QTest::newRow("no-break space and Windows-1252") << int(TBrowseList::Female) << "Ren\xe9"s
+                                                         << "a\xa0\xa0gift"s
+                                                         << "Ren\xc3\xa9\na  gift\nr7"s;
         QTest::newRow("markup stays text") << int(TBrowseList::Male) << "<B>"s
                                            << "a&amp;b"s
                                            << "<B>\na&amp;b\nr7"s;
