@@ -11,51 +11,28 @@
 #include "Errors.h"
 
 namespace {
-constexpr char Application[] = "Tessarin";
-constexpr char Section[] = "Options";
-constexpr char ActiveControlKey[] = "ActiveControl";
-
-// The placement values, all decimal text.
-constexpr char LeftKey[] = "Left";
-constexpr char TopKey[] = "Top";
-constexpr char WidthKey[] = "Width";
-constexpr char HeightKey[] = "Height";
-constexpr char DensityKey[] = "PixelsPerInch";
-
-class TOptionsGroup
-{
-public:
-    explicit TOptionsGroup(QSettings& settings) : FSettings(settings) { FSettings.beginGroup(Section); }
-    ~TOptionsGroup() { FSettings.endGroup(); }
-    TOptionsGroup(const TOptionsGroup&) = delete;
-    TOptionsGroup& operator=(const TOptionsGroup&) = delete;
-
-private:
-    QSettings& FSettings;
-};
+// Every value is text in the group "Options" of Korvessa/Tessarin; the placement is decimal text.
+constexpr char ActiveControlKey[] = "Options/ActiveControl";
+constexpr char LeftKey[] = "Options/Left";
+constexpr char TopKey[] = "Options/Top";
+constexpr char WidthKey[] = "Options/Width";
+constexpr char HeightKey[] = "Options/Height";
+constexpr char DensityKey[] = "Options/PixelsPerInch";
 
 QSettings OpenSettings()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, SettingsOrganization, Application);
-}
-
-std::string StoreName(const QSettings& settings)
-{
-    return settings.fileName().toStdString();
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, SettingsOrganization, "Tessarin");
 }
 
 void CheckStatus(const QSettings& settings, const char* what)
 {
-    switch (settings.status()) {
-    case QSettings::NoError:
+    if (settings.status() == QSettings::NoError)
         return;
-    case QSettings::AccessError:
-        throw ETessarinError(std::string("Cannot ") + what + " the window settings \"" + StoreName(settings) +
-                             "\": access denied.");
-    case QSettings::FormatError:
-        throw ETessarinError(std::string("Cannot ") + what + " the window settings \"" + StoreName(settings) +
-                             "\": the file is not in settings format.");
-    }
+    throw ETessarinError(std::string("Cannot ") + what + " the window settings \"" +
+                         settings.fileName().toStdString() + "\": " +
+                         (settings.status() == QSettings::AccessError
+                              ? "access denied."
+                              : "the file is not in settings format."));
 }
 
 std::optional<int> Integer(const QString& text)
@@ -63,6 +40,11 @@ std::optional<int> Integer(const QString& text)
     bool ok = false;
     const int value = text.toInt(&ok, 10);
     return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<int> Stored(const QSettings& settings, const char* key)
+{
+    return Integer(settings.value(key).toString());
 }
 } // namespace
 
@@ -99,15 +81,14 @@ void TFormStorage::RestoreFormPlacement()
     QSettings settings = OpenSettings();
     // An unreadable store holds nothing: the window still comes up, and the restore event (which
     // opens the command-line character) still runs, before the error is told.
-    TOptionsGroup group(settings);
     RestorePlacementRect(settings);
     // One bad value must not keep the other options from coming back: the first error is told
     // once the window is restored.
     std::exception_ptr failed;
     for (const TStoredProp& prop : FProps) {
         try {
-            if (settings.contains(prop.Name))
-                prop.Write(settings.value(prop.Name).toString());
+            if (const QString key = "Options/" + prop.Name; settings.contains(key))
+                prop.Write(settings.value(key).toString());
         } catch (...) {
             if (!failed)
                 failed = std::current_exception();
@@ -122,11 +103,9 @@ void TFormStorage::RestoreFormPlacement()
 
 void TFormStorage::RestorePlacementRect(QSettings& settings)
 {
-    const std::optional<int> left = Integer(settings.value(LeftKey).toString());
-    const std::optional<int> top = Integer(settings.value(TopKey).toString());
-    const std::optional<int> width = Integer(settings.value(WidthKey).toString());
-    const std::optional<int> height = Integer(settings.value(HeightKey).toString());
-    const std::optional<int> density = Integer(settings.value(DensityKey).toString());
+    const std::optional<int> left = Stored(settings, LeftKey), top = Stored(settings, TopKey),
+                             width = Stored(settings, WidthKey), height = Stored(settings, HeightKey);
+    const std::optional<int> density = Stored(settings, DensityKey);
     if (left && top && width && height && *width > 0 && *height > 0 && density == ScreenDensity()) {
         FForm->setWindowState(FForm->windowState() &
                               ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
@@ -177,18 +156,15 @@ void TFormStorage::SaveFormPlacement()
     if (!FRestored)
         return;
     QSettings settings = OpenSettings();
-    {
-        TOptionsGroup group(settings);
-        const QRect normal = FForm->normalGeometry().isValid() ? FForm->normalGeometry() : FForm->geometry();
-        settings.setValue(LeftKey, QString::number(normal.left()));
-        settings.setValue(TopKey, QString::number(normal.top()));
-        settings.setValue(WidthKey, QString::number(normal.width()));
-        settings.setValue(HeightKey, QString::number(normal.height()));
-        settings.setValue(DensityKey, QString::number(ScreenDensity()));
-        settings.setValue(ActiveControlKey, ActiveControlName());
-        for (const TStoredProp& prop : FProps)
-            settings.setValue(prop.Name, prop.Read());
-    }
+    const QRect normal = FForm->normalGeometry().isValid() ? FForm->normalGeometry() : FForm->geometry();
+    settings.setValue(LeftKey, QString::number(normal.left()));
+    settings.setValue(TopKey, QString::number(normal.top()));
+    settings.setValue(WidthKey, QString::number(normal.width()));
+    settings.setValue(HeightKey, QString::number(normal.height()));
+    settings.setValue(DensityKey, QString::number(ScreenDensity()));
+    settings.setValue(ActiveControlKey, ActiveControlName());
+    for (const TStoredProp& prop : FProps)
+        settings.setValue("Options/" + prop.Name, prop.Read());
     settings.sync();
     CheckStatus(settings, "write");
 }

@@ -3,28 +3,29 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QFile>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
 
 #include <exception>
-#include <iterator>
 
-#include "Button.h"
+#include "BrowseView.h"
 #include "ByteText.h"
 #include "FileNames.h"
 #include "FormStorage.h"
 #include "HtmlView.h"
+#include "PageDocument.h"
 #include "PdfSheets.h"
 #include "ProgramPaths.h"
-#include "RadioGroup.h"
 #include "SpinEdit.h"
 
 namespace {
@@ -37,36 +38,31 @@ constexpr int GroupInnerTop = 15;
 constexpr int GroupInnerRight = 2;
 constexpr int PanelWidth = 150;
 constexpr int PanelHeight = 94;
+constexpr QSize LabelSize(78, 13);
 
-struct TPlace
-{
-    const char* Name;
-    int Left, Top, Width, Height;
-};
-
-constexpr TPlace OptionPlaces[] = {
-    {"Label1", 11, 19, 78, 13},   {"seForenames", 93, 16, 121, 22}, {"rdoGender", 93, 40, 121, 46},
-    {"rdoNum", 216, 11, 107, 75}, {"chkPhy", 93, 88, 230, 17},
-};
+// The caption stands in the frame line, as the classic group box has it, and the controls inside
+// are placed for that; some styles (Fusion) put it above the frame. Set on the window: set on a
+// group box, it makes the controls inside lose the window's font.
+constexpr char GroupBoxStyleSheet[] = R"(
+QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }
+QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 7px; padding: 0px 2px; }
+)";
 
 struct TButtonDesign
 {
-    TButton* TfrmTessarin::*Button;
     const char* Name;
     const char* Caption;
-    int Left, Top;
+    QRect Place;
     void (TfrmTessarin::*Click)();
 };
 
 // In tab order: Go, Close, Save As, Copy To.
 constexpr TButtonDesign Buttons[] = {
-    {&TfrmTessarin::btnGo, "btnGo", "&Go", 0, 1, &TfrmTessarin::btnGoClick},
-    {&TfrmTessarin::btnClose, "btnClose", "&Close", 75, 1, &TfrmTessarin::btnCloseClick},
-    {&TfrmTessarin::btnSaveAs, "btnSaveAs", "&Save As", 75, 26, &TfrmTessarin::btnSaveAsClick},
-    {&TfrmTessarin::btnCopy, "btnCopy", "Cop&y To", 0, 26, &TfrmTessarin::btnCopyClick},
+    {"btnGo", "&Go", {0, 1, 75, 25}, &TfrmTessarin::btnGoClick},
+    {"btnClose", "&Close", {75, 1, 75, 25}, &TfrmTessarin::btnCloseClick},
+    {"btnSaveAs", "&Save As", {75, 26, 75, 25}, &TfrmTessarin::btnSaveAsClick},
+    {"btnCopy", "Cop&y To", {0, 26, 75, 25}, &TfrmTessarin::btnCopyClick},
 };
-constexpr int ButtonWidth = 75;
-constexpr int ButtonHeight = 25;
 
 // Where a menu item goes: the popup menu itself, or one of its submenus.
 enum TMenuPlace
@@ -78,62 +74,50 @@ enum TMenuPlace
 
 struct TMenuDesign
 {
-    QAction* TfrmTessarin::*Action; // null for separators and submenus
     const char* Name;
     const char* Caption; // null for a separator
     QKeyCombination Shortcut;
-    void (TfrmTessarin::*Click)();
+    void (TfrmTessarin::*Click)(); // null for separators and submenus
     TMenuPlace Place;
-    QMenu* TfrmTessarin::*Submenu = nullptr; // the submenu this item opens
 };
 
 constexpr QKeyCombination NoKey{};
 
 // Top to bottom; a submenu item opens the submenu of the items placed in it.
 const TMenuDesign MenuItems[] = {
-    {&TfrmTessarin::Copy1, "Copy1", "&Copy", Qt::CTRL | Qt::Key_C, &TfrmTessarin::Copy1Click, InPopup},
-    {nullptr, "N4", nullptr, NoKey, nullptr, InPopup},
-    {nullptr, "Browse1", "&Browse", NoKey, nullptr, InPopup, &TfrmTessarin::Browse1},
-    {&TfrmTessarin::Male1, "Male1", "&Male", Qt::Key_F1, &TfrmTessarin::Male1Click, InBrowse},
-    {&TfrmTessarin::Female1, "Female1", "&Female", Qt::Key_F2, &TfrmTessarin::Female1Click, InBrowse},
-    {nullptr, "N1", nullptr, NoKey, nullptr, InBrowse},
-    {&TfrmTessarin::Surnames1, "Surnames1", "&Surnames", Qt::Key_F3, &TfrmTessarin::Surnames1Click, InBrowse},
-    {nullptr, "N2", nullptr, NoKey, nullptr, InPopup},
-    {&TfrmTessarin::Numerology1, "Numerology1", "Numerological Lookup", Qt::CTRL | Qt::Key_N,
-     &TfrmTessarin::Numerology1Click, InPopup},
-    {nullptr, "N5", nullptr, NoKey, nullptr, InPopup},
-    {&TfrmTessarin::FemaleFirstNameLookup1, "FemaleFirstNameLookup1", "Surname Lookup", Qt::Key_F4,
-     &TfrmTessarin::FemaleFirstNameLookup1Click, InPopup},
-    {&TfrmTessarin::FirstNameLookup1, "FirstNameLookup1", "First Name Lookup", Qt::Key_F5,
-     &TfrmTessarin::FirstNameLookup1Click, InPopup},
-    {nullptr, "N3", nullptr, NoKey, nullptr, InPopup},
-    {&TfrmTessarin::LoadChar1, "LoadChar1", "&Load Char", Qt::CTRL | Qt::Key_O, &TfrmTessarin::LoadChar1Click,
+    {"Copy1", "&Copy", Qt::CTRL | Qt::Key_C, &TfrmTessarin::Copy1Click, InPopup},
+    {"N4", nullptr, NoKey, nullptr, InPopup},
+    {"Browse1", "&Browse", NoKey, nullptr, InPopup},
+    {"Male1", "&Male", Qt::Key_F1, &TfrmTessarin::Male1Click, InBrowse},
+    {"Female1", "&Female", Qt::Key_F2, &TfrmTessarin::Female1Click, InBrowse},
+    {"N1", nullptr, NoKey, nullptr, InBrowse},
+    {"Surnames1", "&Surnames", Qt::Key_F3, &TfrmTessarin::Surnames1Click, InBrowse},
+    {"N2", nullptr, NoKey, nullptr, InPopup},
+    {"Numerology1", "Numerological Lookup", Qt::CTRL | Qt::Key_N, &TfrmTessarin::Numerology1Click, InPopup},
+    {"N5", nullptr, NoKey, nullptr, InPopup},
+    {"FemaleFirstNameLookup1", "Surname Lookup", Qt::Key_F4, &TfrmTessarin::FemaleFirstNameLookup1Click,
      InPopup},
-    {&TfrmTessarin::SaveChar1, "SaveChar1", "&Save Char", Qt::CTRL | Qt::Key_S, &TfrmTessarin::SaveChar1Click,
-     InPopup},
-    {nullptr, "N6", nullptr, NoKey, nullptr, InPopup},
-    {&TfrmTessarin::Back1, "Back1", "&Back", Qt::ALT | Qt::Key_Left, &TfrmTessarin::Back1Click, InPopup},
-    {&TfrmTessarin::Forward1, "Forward1", "&Forward", Qt::ALT | Qt::Key_Right, &TfrmTessarin::Forward1Click,
-     InPopup},
-    {&TfrmTessarin::History1, "History1", "&History...", Qt::CTRL | Qt::Key_H, &TfrmTessarin::History1Click,
-     InPopup},
-    {&TfrmTessarin::Keep1, "Keep1", "&Keep", Qt::CTRL | Qt::Key_K, &TfrmTessarin::Keep1Click, InPopup},
-    {nullptr, "Reroll1", "&Re-roll", NoKey, nullptr, InPopup, &TfrmTessarin::Reroll1},
-    {&TfrmTessarin::RerollFirstNames1, "RerollFirstNames1", "&First Names", Qt::CTRL | Qt::Key_1,
-     &TfrmTessarin::RerollFirstNames1Click, InReroll},
-    {&TfrmTessarin::RerollSurname1, "RerollSurname1", "&Surname", Qt::CTRL | Qt::Key_2,
-     &TfrmTessarin::RerollSurname1Click, InReroll},
-    {&TfrmTessarin::RerollPhysical1, "RerollPhysical1", "&Physical Attributes", Qt::CTRL | Qt::Key_3,
-     &TfrmTessarin::RerollPhysical1Click, InReroll},
-    {&TfrmTessarin::RerollSkills1, "RerollSkills1", "S&kills", Qt::CTRL | Qt::Key_4,
-     &TfrmTessarin::RerollSkills1Click, InReroll},
-    {&TfrmTessarin::RerollScores1, "RerollScores1", "S&cores", Qt::CTRL | Qt::Key_5,
-     &TfrmTessarin::RerollScores1Click, InReroll},
-    {nullptr, "Culture1", "C&ulture", NoKey, nullptr, InPopup, &TfrmTessarin::Culture1},
-    {nullptr, "N7", nullptr, NoKey, nullptr, InPopup},
-    {&TfrmTessarin::Print1, "Print1", "&Print...", Qt::CTRL | Qt::Key_P, &TfrmTessarin::Print1Click, InPopup},
-    {&TfrmTessarin::ExportPdf1, "ExportPdf1", "&Export PDF...", Qt::CTRL | Qt::Key_E,
-     &TfrmTessarin::ExportPdf1Click, InPopup},
+    {"FirstNameLookup1", "First Name Lookup", Qt::Key_F5, &TfrmTessarin::FirstNameLookup1Click, InPopup},
+    {"N3", nullptr, NoKey, nullptr, InPopup},
+    {"LoadChar1", "&Load Char", Qt::CTRL | Qt::Key_O, &TfrmTessarin::LoadChar1Click, InPopup},
+    {"SaveChar1", "&Save Char", Qt::CTRL | Qt::Key_S, &TfrmTessarin::SaveChar1Click, InPopup},
+    {"N6", nullptr, NoKey, nullptr, InPopup},
+    {"Back1", "&Back", Qt::ALT | Qt::Key_Left, &TfrmTessarin::Back1Click, InPopup},
+    {"Forward1", "&Forward", Qt::ALT | Qt::Key_Right, &TfrmTessarin::Forward1Click, InPopup},
+    {"History1", "&History...", Qt::CTRL | Qt::Key_H, &TfrmTessarin::History1Click, InPopup},
+    {"Keep1", "&Keep", Qt::CTRL | Qt::Key_K, &TfrmTessarin::Keep1Click, InPopup},
+    {"Reroll1", "&Re-roll", NoKey, nullptr, InPopup},
+    {"RerollFirstNames1", "&First Names", Qt::CTRL | Qt::Key_1, &TfrmTessarin::RerollFirstNames1Click,
+     InReroll},
+    {"RerollSurname1", "&Surname", Qt::CTRL | Qt::Key_2, &TfrmTessarin::RerollSurname1Click, InReroll},
+    {"RerollPhysical1", "&Physical Attributes", Qt::CTRL | Qt::Key_3, &TfrmTessarin::RerollPhysical1Click,
+     InReroll},
+    {"RerollSkills1", "S&kills", Qt::CTRL | Qt::Key_4, &TfrmTessarin::RerollSkills1Click, InReroll},
+    {"RerollScores1", "S&cores", Qt::CTRL | Qt::Key_5, &TfrmTessarin::RerollScores1Click, InReroll},
+    {"Culture1", "C&ulture", NoKey, nullptr, InPopup},
+    {"N7", nullptr, NoKey, nullptr, InPopup},
+    {"Print1", "&Print...", Qt::CTRL | Qt::Key_P, &TfrmTessarin::Print1Click, InPopup},
+    {"ExportPdf1", "&Export PDF...", Qt::CTRL | Qt::Key_E, &TfrmTessarin::ExportPdf1Click, InPopup},
 };
 
 // The window font of the classic system, shown in a free sans of about its metrics.
@@ -145,6 +129,63 @@ void InsertWindowFontSubstitutions()
 std::string UnknownErrorMessage()
 {
     return "An unknown error occurred.";
+}
+
+// A radio group is read and set as one option by index; -1 means none is selected.
+int ItemIndex(const QButtonGroup* group)
+{
+    return group->checkedId();
+}
+
+// The item that stands for the group when it takes the focus: the selected one, or the first.
+QAbstractButton* FocusItem(const QButtonGroup* group)
+{
+    return group->checkedButton() ? group->checkedButton() : group->button(0);
+}
+
+// Brought into -1 .. item count - 1.
+void SetItemIndex(QButtonGroup* group, int index)
+{
+    index = std::clamp(index, -1, int(group->buttons().size()) - 1);
+    if (index >= 0)
+        return group->button(index)->setChecked(true);
+    // An exclusive group refuses to uncheck its checked button.
+    group->setExclusive(false);
+    for (QAbstractButton* item : group->buttons())
+        item->setChecked(false);
+    group->setExclusive(true);
+}
+
+// The group is one tab stop: only its selected item (the first when none is) takes Tab.
+void UpdateTabStop(const QButtonGroup* group)
+{
+    for (QAbstractButton* item : group->buttons())
+        item->setFocusPolicy(item == FocusItem(group) ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// Radio buttons in a group box, one column sharing the height below the caption evenly, as the
+// classic radio group has them.
+QButtonGroup* AddRadioGroup(QWidget* parent, const char* name, const QString& caption, QRect place,
+                            const QStringList& items)
+{
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    auto* group = new QButtonGroup(box);
+    group->setObjectName(name);
+    const int textHeight = box->fontMetrics().height();
+    const int room = std::max(0, place.height() - textHeight - 5);
+    const int itemHeight = room / int(items.size());
+    const int top = textHeight + 1 + (room % int(items.size())) / 2;
+    for (int i = 0; i < items.size(); ++i) {
+        auto* item = new QRadioButton(items[i], box);
+        item->setGeometry(8, top + i * itemHeight, std::max(0, place.width() - 10), itemHeight);
+        group->addButton(item, i);
+    }
+    group->button(0)->setChecked(true);
+    UpdateTabStop(group);
+    QObject::connect(group, &QButtonGroup::idToggled, group, [group] { UpdateTabStop(group); });
+    return group;
 }
 } // namespace
 
@@ -172,7 +213,7 @@ TfrmTessarin::TfrmTessarin(std::unique_ptr<TModalUi> modalUi, QWidget* parent)
     dlgSaveChar = {TFileDialog::dkSave, "Save Character File", "Character File|*.tschar", "tschar", true, {}};
     dlgPdf = {TFileDialog::dkSave, "Export PDF", "PDF Files|*.pdf", "pdf", true, {}};
     // No focused control is named: the first in tab order starts with it.
-    rdoGender->FocusSelected(Qt::OtherFocusReason);
+    FocusItem(rdoGender)->setFocus(Qt::OtherFocusReason);
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -183,73 +224,56 @@ TfrmTessarin::~TfrmTessarin()
         SaveSequence();
 }
 
-void TfrmTessarin::SetModalUi(std::unique_ptr<TModalUi> modalUi)
-{
-    FModalUi = std::move(modalUi);
-}
-
 void TfrmTessarin::CreateControls()
 {
-    GroupBox1 = new TGroupBox("&Options", this); // every control belongs to the window
+    GroupBox1 = new QGroupBox("&Options", this); // every control belongs to the window
     GroupBox1->setObjectName("GroupBox1");
 
     seForenames = new TSpinEdit(1, 10, GroupBox1);
     seForenames->setObjectName("seForenames");
-    Label1 = new QLabel("&Forename Count", GroupBox1);
-    Label1->setObjectName("Label1");
-    Label1->setBuddy(seForenames);
-
-    rdoGender = new TRadioGroup("G&ender", GroupBox1);
-    rdoGender->setObjectName("rdoGender");
-    rdoGender->AddItem("Male");
-    rdoGender->AddItem("Female");
-    rdoGender->SetItemIndex(0);
-
-    rdoNum = new TRadioGroup("&Numerology", GroupBox1);
-    rdoNum->setObjectName("rdoNum");
-    rdoNum->AddItem("Off");
-    rdoNum->AddItem("Full Name Only");
-    rdoNum->AddItem("All Names");
-    rdoNum->SetItemIndex(0);
-
+    seForenames->setGeometry(93, 16, 121, 22);
+    auto* label = new QLabel("&Forename Count", GroupBox1);
+    label->setObjectName("Label1");
+    label->move(11, 19);
+    label->setBuddy(seForenames);
+    rdoGender = AddRadioGroup(GroupBox1, "rdoGender", "G&ender", {93, 40, 121, 46}, {"Male", "Female"});
+    rdoNum = AddRadioGroup(GroupBox1, "rdoNum", "&Numerology", {216, 11, 107, 75},
+                           {"Off", "Full Name Only", "All Names"});
     chkPhy = new QCheckBox("Generate Physical Attributes", GroupBox1);
     chkPhy->setObjectName("chkPhy");
-
-    for (const TPlace& place : OptionPlaces)
-        GroupBox1->findChild<QWidget*>(place.Name)
-            ->setGeometry(place.Left, place.Top, place.Width, place.Height);
-    GroupBox1->OnAccelerator = [this] { rdoGender->FocusSelected(Qt::ShortcutFocusReason); };
+    chkPhy->setGeometry(93, 88, 230, 17);
 
     Panel1 = new QWidget(GroupBox1);
     Panel1->setObjectName("Panel1");
     for (const TButtonDesign& design : Buttons) {
-        TButton* button = new TButton(design.Caption, Panel1);
+        auto* button = new QPushButton(design.Caption, Panel1);
         button->setObjectName(design.Name);
-        button->setGeometry(design.Left, design.Top, ButtonWidth, ButtonHeight);
-        connect(button, &TButton::clicked, this, design.Click);
-        this->*design.Button = button;
+        button->setGeometry(design.Place);
+        connect(button, &QPushButton::clicked, this, design.Click);
     }
 
     wb = new THtmlView(this);
     wb->setObjectName("wb");
+    tvBrowse = new TBrowseView(this);
+    tvBrowse->setObjectName("tvBrowse");
+    tvBrowse->hide();
 }
 
 void TfrmTessarin::CreatePopupMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
-    const auto placed = [this](TMenuPlace place) {
-        return place == InBrowse ? Browse1 : place == InReroll ? Reroll1 : PopupMenu1;
-    };
     for (const TMenuDesign& design : MenuItems) {
-        QMenu* menu = placed(design.Place);
+        QMenu* menu = design.Place == InBrowse ? Browse1 : design.Place == InReroll ? Reroll1 : PopupMenu1;
         if (!design.Caption) {
             menu->addSeparator()->setObjectName(design.Name);
-        } else if (!design.Action) {
+        } else if (!design.Click) {
             QMenu* submenu = menu->addMenu(design.Caption);
             submenu->setObjectName(design.Name);
             submenu->menuAction()->setObjectName(design.Name);
-            this->*design.Submenu = submenu;
+            (std::string_view(design.Name) == "Browse1"   ? Browse1
+             : std::string_view(design.Name) == "Reroll1" ? Reroll1
+                                                          : Culture1) = submenu;
         } else {
             QAction* action = menu->addAction(design.Caption);
             action->setObjectName(design.Name);
@@ -258,16 +282,18 @@ void TfrmTessarin::CreatePopupMenu()
             action->setShortcutContext(Qt::WindowShortcut);
             addAction(action);
             connect(action, &QAction::triggered, this, design.Click);
-            this->*design.Action = action;
         }
     }
+    Back1 = findChild<QAction*>("Back1");
+    Forward1 = findChild<QAction*>("Forward1");
+    History1 = findChild<QAction*>("History1");
+    Keep1 = findChild<QAction*>("Keep1");
     Keep1->setCheckable(true);
     // The cultures are read from the name files each time the submenu opens.
     CultureGroup = new QActionGroup(this);
     connect(Culture1, &QMenu::aboutToShow, this, &TfrmTessarin::FillCultureMenu);
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmTessarin::UpdateHistoryActions);
     UpdateHistoryActions();
-    wb->SetPopupMenu(PopupMenu1);
 }
 
 void TfrmTessarin::FillCultureMenu()
@@ -305,15 +331,15 @@ void TfrmTessarin::UpdateHistoryActions()
 void TfrmTessarin::SetTabOrder()
 {
     QList<QWidget*> order;
-    for (int i = 0; i < rdoGender->Count(); ++i)
-        order << rdoGender->Item(i);
+    for (QAbstractButton* item : rdoGender->buttons())
+        order << item;
     order << seForenames;
-    for (int i = 0; i < rdoNum->Count(); ++i)
-        order << rdoNum->Item(i);
+    for (QAbstractButton* item : rdoNum->buttons())
+        order << item;
     order << chkPhy;
     for (const TButtonDesign& design : Buttons)
-        order << this->*design.Button;
-    order << wb;
+        order << findChild<QWidget*>(design.Name);
+    order << wb << tvBrowse;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 }
@@ -323,11 +349,11 @@ void TfrmTessarin::CreateStorage()
     sysStorage = new TFormStorage(this);
     sysStorage->setObjectName("sysStorage");
     sysStorage->AddStoredProp(
-        {"rdoGender_ItemIndex", [this] { return QString::number(rdoGender->ItemIndex()); },
-         [this](const QString& text) { rdoGender->SetItemIndex(TFormStorage::IntegerOrZero(text)); }});
+        {"rdoGender_ItemIndex", [this] { return QString::number(ItemIndex(rdoGender)); },
+         [this](const QString& text) { SetItemIndex(rdoGender, TFormStorage::IntegerOrZero(text)); }});
     sysStorage->AddStoredProp(
-        {"rdoNum_ItemIndex", [this] { return QString::number(rdoNum->ItemIndex()); },
-         [this](const QString& text) { rdoNum->SetItemIndex(TFormStorage::IntegerOrZero(text)); }});
+        {"rdoNum_ItemIndex", [this] { return QString::number(ItemIndex(rdoNum)); },
+         [this](const QString& text) { SetItemIndex(rdoNum, TFormStorage::IntegerOrZero(text)); }});
     sysStorage->AddStoredProp({"chkPhy_Checked",
                                [this] { return TFormStorage::BooleanText(chkPhy->isChecked()); },
                                [this](const QString& text) {
@@ -335,8 +361,8 @@ void TfrmTessarin::CreateStorage()
                                        chkPhy->setChecked(*checked);
                                }});
     sysStorage->AddStoredProp(
-        {"seForenames_Value", [this] { return QString::number(seForenames->Value()); },
-         [this](const QString& text) { seForenames->SetValue(TFormStorage::IntegerOrZero(text)); }});
+        {"seForenames_Value", [this] { return QString::number(seForenames->value()); },
+         [this](const QString& text) { seForenames->setValue(TFormStorage::IntegerOrZero(text)); }});
     sysStorage->AddStoredProp(
         {"Culture", [this] { return FCulture; }, [this](const QString& text) { FCulture = text; }});
     connect(sysStorage, &TFormStorage::RestorePlacement, this, &TfrmTessarin::sysStorageRestorePlacement);
@@ -377,14 +403,9 @@ void TfrmTessarin::setVisible(bool visible)
     // The stored state comes back before the window is first mapped.
     if (visible && !FRestoreDone) {
         FRestoreDone = true;
-        RestoreSequence();
+        RunCommand([this] { sysStorage->RestoreFormPlacement(); });
     }
     QWidget::setVisible(visible);
-}
-
-void TfrmTessarin::RestoreSequence()
-{
-    RunCommand([this] { sysStorage->RestoreFormPlacement(); });
 }
 
 void TfrmTessarin::SaveSequence()
@@ -416,11 +437,13 @@ void TfrmTessarin::resizeEvent(QResizeEvent* e)
 void TfrmTessarin::ArrangeControls()
 {
     // The label sizes itself to its caption, whose width depends on the font that stands in.
-    const TPlace& label = OptionPlaces[0];
-    Label1->resize(Label1->sizeHint().expandedTo(QSize(label.Width, label.Height)));
+    auto* label = GroupBox1->findChild<QLabel*>("Label1");
+    label->resize(label->sizeHint().expandedTo(LabelSize));
     GroupBox1->setGeometry(0, 0, width(), GroupHeight);
     Panel1->setGeometry(width() - GroupInnerRight - PanelWidth, GroupInnerTop, PanelWidth, PanelHeight);
-    wb->setGeometry(0, GroupHeight, width(), std::max(0, height() - GroupHeight));
+    const QRect view(0, GroupHeight, width(), std::max(0, height() - GroupHeight));
+    wb->setGeometry(view);
+    tvBrowse->setGeometry(view);
 }
 
 void TfrmTessarin::contextMenuEvent(QContextMenuEvent* e)
@@ -437,13 +460,37 @@ bool TfrmTessarin::IsMenuShortcut(const QKeyEvent& e) const
                        [&](const QAction* a) { return a->isEnabled() && a->shortcut() == pressed; });
 }
 
-// The focused control claims keys like Ctrl+C through ShortcutOverride (a line edit copies its own
-// text); the window's menu shortcuts come first, wherever the focus is.
+// The window's own ways with keys, over what Qt's controls do by themselves: the menu shortcuts
+// come before the focused control's use of a key (a line edit claims Ctrl+C through
+// ShortcutOverride); a button's accelerator presses it at once and leaves the focus where it is, and
+// Enter presses a focused button; a group's accelerator focuses its selected item (a group box
+// would go back to the child focused last).
 bool TfrmTessarin::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this && IsMenuShortcut(*static_cast<QKeyEvent*>(e))) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return QWidget::eventFilter(watched, e);
+    const auto* key = static_cast<QKeyEvent*>(e);
+    if (e->type() == QEvent::ShortcutOverride && IsMenuShortcut(*key)) {
         e->ignore();
+        return true;
+    }
+    auto* button = qobject_cast<QPushButton*>(widget);
+    if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+        if (button) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+        if (widget == GroupBox1 || widget->objectName() == "rdoGender" || widget->objectName() == "rdoNum") {
+            FocusItem(widget == GroupBox1 ? rdoGender : widget->findChild<QButtonGroup*>())
+                ->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    if (button && e->type() == QEvent::KeyPress && key->modifiers() == Qt::NoModifier &&
+        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        button->click();
         return true;
     }
     return QWidget::eventFilter(watched, e);
@@ -466,28 +513,30 @@ void TfrmTessarin::ShowGoResult(const TGoResult& result, const TSheetOptions& sh
     UpdateHistoryActions();
 }
 
+// The session's options for a draw, read from the controls.
 TGoOptions TfrmTessarin::GoOptions() const
 {
-    return {GenderOf(rdoGender->ItemIndex()), seForenames->Value(), chkPhy->isChecked(),
+    return {GenderOf(ItemIndex(rdoGender)), seForenames->value(), chkPhy->isChecked(),
             FCulture.toStdString()};
 }
 
-void TfrmTessarin::Back1Click()
+TSheetOptions TfrmTessarin::SheetOptions() const
 {
-    RunCommand([this] {
-        if (const std::optional<TCharacter> character = FSession.Back())
+    return {ItemIndex(rdoNum), chkPhy->isChecked()};
+}
+
+void TfrmTessarin::ShowFromHistory(const std::function<std::optional<TCharacter>()>& step)
+{
+    RunCommand([&] {
+        if (const std::optional<TCharacter> character = step())
             ShowCharacter(*character, SheetOptions());
         UpdateHistoryActions();
     });
 }
 
-void TfrmTessarin::Forward1Click()
+void TfrmTessarin::Copy1Click()
 {
-    RunCommand([this] {
-        if (const std::optional<TCharacter> character = FSession.Forward())
-            ShowCharacter(*character, SheetOptions());
-        UpdateHistoryActions();
-    });
+    RunCommand([this] { tvBrowse->isVisibleTo(this) ? tvBrowse->CopySelection() : wb->CopySelection(); });
 }
 
 void TfrmTessarin::History1Click()
@@ -531,37 +580,20 @@ void TfrmTessarin::Reroll(TCharacterPart part)
     });
 }
 
-void TfrmTessarin::RerollFirstNames1Click()
-{
-    Reroll(TCharacterPart::Forenames);
-}
-
-void TfrmTessarin::RerollSurname1Click()
-{
-    Reroll(TCharacterPart::Surname);
-}
-
-void TfrmTessarin::RerollPhysical1Click()
-{
-    Reroll(TCharacterPart::Physique);
-}
-
-void TfrmTessarin::RerollSkills1Click()
-{
-    Reroll(TCharacterPart::Skills);
-}
-
-void TfrmTessarin::RerollScores1Click()
-{
-    Reroll(TCharacterPart::Scores);
-}
-
 void TfrmTessarin::Print1Click()
 {
     RunCommand([this] {
         QPrinter printer(QPrinter::HighResolution);
-        if (FModalUi->ExecutePrintDialog(printer))
-            wb->document()->print(&printer);
+        if (!FModalUi->ExecutePrintDialog(printer))
+            return;
+        if (!tvBrowse->isVisible())
+            return wb->document()->print(&printer);
+        // A list on screen is printed as its page.
+        const TBrowseResult& browse = static_cast<const TBrowseModel*>(tvBrowse->model())->Browse();
+        QTextDocument page;
+        SetUpPageDocument(page);
+        page.setHtml(PageText(BuildBrowsePage(browse.List, browse.Rows)));
+        page.print(&printer);
     });
 }
 
@@ -577,11 +609,6 @@ void TfrmTessarin::ExportPdf1Click()
     });
 }
 
-void TfrmTessarin::btnCloseClick()
-{
-    RunCommand([this] { close(); });
-}
-
 void TfrmTessarin::btnSaveAsClick()
 {
     RunCommand([this] {
@@ -593,29 +620,11 @@ void TfrmTessarin::btnSaveAsClick()
 void TfrmTessarin::btnCopyClick()
 {
     RunCommand([this] {
+        if (tvBrowse->isVisibleTo(this))
+            return tvBrowse->CopyAll();
         wb->SelectAll();
         wb->CopySelection();
     });
-}
-
-void TfrmTessarin::Copy1Click()
-{
-    RunCommand([this] { wb->CopySelection(); });
-}
-
-void TfrmTessarin::Male1Click()
-{
-    BrowseList(TBrowseList::Male);
-}
-
-void TfrmTessarin::Female1Click()
-{
-    BrowseList(TBrowseList::Female);
-}
-
-void TfrmTessarin::Surnames1Click()
-{
-    BrowseList(TBrowseList::Surnames);
 }
 
 void TfrmTessarin::Numerology1Click()
@@ -634,7 +643,7 @@ void TfrmTessarin::FemaleFirstNameLookup1Click()
         if (text.isEmpty())
             return;
         if (const auto found = FSession.SurnameLookup(text.toStdString()))
-            wb->LoadFromLines(BuildNameLookupPage(*found, true), {});
+            ShowLines(BuildNameLookupPage(*found, true));
     });
 }
 
@@ -642,12 +651,12 @@ void TfrmTessarin::FirstNameLookup1Click()
 {
     RunCommand([this] {
         // The gender is read as the command starts, before the question.
-        const TGender gender = GenderOf(rdoGender->ItemIndex());
+        const TGender gender = GenderOf(ItemIndex(rdoGender));
         const QString text = FModalUi->InputBox("Enter Name", "Enter Name");
         if (text.isEmpty())
             return;
         if (const auto found = FSession.FirstNameLookup(text.toStdString(), gender))
-            wb->LoadFromLines(BuildNameLookupPage(*found, false), {});
+            ShowLines(BuildNameLookupPage(*found, false));
     });
 }
 
@@ -678,16 +687,13 @@ void TfrmTessarin::sysStorageRestorePlacement()
     });
 }
 
-TSheetOptions TfrmTessarin::SheetOptions() const
-{
-    return {rdoNum->ItemIndex(), chkPhy->isChecked()};
-}
-
 void TfrmTessarin::BrowseList(TBrowseList list)
 {
     RunCommand([this, list] {
-        if (const auto browse = FSession.Browse(list))
-            wb->LoadFromLines(BuildBrowsePage(list, browse->Rows), {});
+        if (std::optional<TBrowseResult> browse = FSession.Browse(list)) {
+            tvBrowse->ShowBrowse(std::move(*browse));
+            ShowTable(true);
+        }
     });
 }
 
@@ -707,4 +713,23 @@ void TfrmTessarin::ShowThroughPageFile(const TPage& page)
 {
     FSession.WritePageFile(page);
     wb->LoadFromFile(FSession.PageFile());
+    ShowTable(false);
+}
+
+void TfrmTessarin::ShowLines(const TPage& page)
+{
+    wb->LoadFromLines(page, {});
+    ShowTable(false);
+}
+
+// A list in the table, every other page in the HTML view; the list goes when another page comes.
+void TfrmTessarin::ShowTable(bool table)
+{
+    const bool focused = wb->hasFocus() || tvBrowse->hasFocus();
+    wb->setVisible(!table);
+    tvBrowse->setVisible(table);
+    if (!table)
+        tvBrowse->Clear();
+    if (focused)
+        (table ? static_cast<QWidget*>(tvBrowse) : wb)->setFocus();
 }

@@ -11,17 +11,17 @@
 
 class QAction;
 class QActionGroup;
+class QButtonGroup;
 class QCheckBox;
-class QLabel;
+class QGroupBox;
 class QMenu;
-class TButton;
+class QSpinBox;
+class TBrowseView;
 class TFormStorage;
-class TGroupBox;
 class THtmlView;
-class TRadioGroup;
-class TSpinEdit;
 
-// The program's one window: options, commands, the view of the pages.
+// The program's one window: options, commands, the view of the pages. Its controls are found by
+// their names ("rdoGender", "btnGo", "wb", ...), as the stored state knows them.
 class TfrmTessarin : public QWidget
 {
     Q_OBJECT
@@ -35,10 +35,8 @@ public:
     TSession& Session() { return FSession; }
     // The character file named on the command line, opened when the window is first shown.
     void SetStartupFile(const QString& fileName) { FStartupFile = fileName; }
-    bool FirstRestore() const { return FFirstRestore; }
 
     TModalUi& ModalUi() { return *FModalUi; }
-    void SetModalUi(std::unique_ptr<TModalUi> modalUi);
     // The fixed-text messages for the core, each shown once per command.
     IMessages& Messages() { return FSession.Messages(); }
 
@@ -46,46 +44,6 @@ public:
 
     // One command: messages start afresh, and whatever it throws ends it in the standard error box.
     void RunCommand(const std::function<void()>& body);
-
-    TGroupBox* GroupBox1 = nullptr;
-    QLabel* Label1 = nullptr;
-    TSpinEdit* seForenames = nullptr;
-    TRadioGroup* rdoGender = nullptr;
-    TRadioGroup* rdoNum = nullptr;
-    QCheckBox* chkPhy = nullptr;
-    QWidget* Panel1 = nullptr;
-    TButton* btnGo = nullptr;
-    TButton* btnClose = nullptr;
-    TButton* btnSaveAs = nullptr;
-    TButton* btnCopy = nullptr;
-    THtmlView* wb = nullptr;
-
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Copy1 = nullptr;
-    QMenu* Browse1 = nullptr;
-    QAction* Male1 = nullptr;
-    QAction* Female1 = nullptr;
-    QAction* Surnames1 = nullptr;
-    QAction* Numerology1 = nullptr;
-    QAction* FemaleFirstNameLookup1 = nullptr;
-    QAction* FirstNameLookup1 = nullptr;
-    QAction* LoadChar1 = nullptr;
-    QAction* SaveChar1 = nullptr;
-    QAction* Back1 = nullptr;
-    QAction* Forward1 = nullptr;
-    QAction* History1 = nullptr;
-    QAction* Keep1 = nullptr;
-    QMenu* Reroll1 = nullptr;
-    QAction* RerollFirstNames1 = nullptr;
-    QAction* RerollSurname1 = nullptr;
-    QAction* RerollPhysical1 = nullptr;
-    QAction* RerollSkills1 = nullptr;
-    QAction* RerollScores1 = nullptr;
-    // "Any" and the cultures of the name files, filled when it opens.
-    QMenu* Culture1 = nullptr;
-    QActionGroup* CultureGroup = nullptr;
-    QAction* Print1 = nullptr;
-    QAction* ExportPdf1 = nullptr;
 
     TFileDialog dlgSave;
     TFileDialog dlgOpenChar;
@@ -95,39 +53,41 @@ public:
     // The culture Go and the name re-rolls draw from; empty for every culture.
     const QString& Culture() const { return FCulture; }
 
-    TFormStorage* sysStorage = nullptr;
-
 public slots:
     void btnGoClick();
-    void btnCloseClick();
+    void btnCloseClick()
+    {
+        RunCommand([this] { close(); });
+    }
     void btnSaveAsClick();
     void btnCopyClick();
     void Copy1Click();
-    void Male1Click();
-    void Female1Click();
-    void Surnames1Click();
+    void Male1Click() { BrowseList(TBrowseList::Male); }
+    void Female1Click() { BrowseList(TBrowseList::Female); }
+    void Surnames1Click() { BrowseList(TBrowseList::Surnames); }
     void Numerology1Click();
     void FemaleFirstNameLookup1Click();
     void FirstNameLookup1Click();
     void LoadChar1Click();
     void SaveChar1Click();
-    void Back1Click();
-    void Forward1Click();
+    void Back1Click()
+    {
+        ShowFromHistory([this] { return FSession.Back(); });
+    }
+    void Forward1Click()
+    {
+        ShowFromHistory([this] { return FSession.Forward(); });
+    }
     void History1Click();
     void Keep1Click();
-    void RerollFirstNames1Click();
-    void RerollSurname1Click();
-    void RerollPhysical1Click();
-    void RerollSkills1Click();
-    void RerollScores1Click();
+    void RerollFirstNames1Click() { Reroll(TCharacterPart::Forenames); }
+    void RerollSurname1Click() { Reroll(TCharacterPart::Surname); }
+    void RerollPhysical1Click() { Reroll(TCharacterPart::Physique); }
+    void RerollSkills1Click() { Reroll(TCharacterPart::Skills); }
+    void RerollScores1Click() { Reroll(TCharacterPart::Scores); }
     void Print1Click();
     void ExportPdf1Click();
     void sysStorageRestorePlacement();
-
-private slots:
-    // Run by the window itself: at the end of its construction, and when it closes.
-    void FormCreate();
-    void FormClose();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -141,7 +101,8 @@ private:
     void CreatePopupMenu();
     void CreateStorage();
     void SetTabOrder();
-    void RestoreSequence();
+    void FormCreate();
+    void FormClose();
     void SaveSequence();
     bool IsMenuShortcut(const QKeyEvent& e) const;
 
@@ -149,6 +110,8 @@ private:
     TSheetOptions SheetOptions() const;
     TGoOptions GoOptions() const;
     void Reroll(TCharacterPart part);
+    // Back and Forward: the character they step to, when there is one.
+    void ShowFromHistory(const std::function<std::optional<TCharacter>()>& step);
     // A new character on screen, or the message drawn instead.
     void ShowGoResult(const TGoResult& result, const TSheetOptions& sheet);
     void FillCultureMenu();
@@ -157,9 +120,11 @@ private:
     void BrowseList(TBrowseList list);
     void LoadCharacter(const std::string& path);
     // The sheet and the numerology page are shown from the page file, which Save As copies; the
-    // browse and lookup pages are handed to the view as lines.
+    // lookup pages are handed to the view as lines, the browse lists to the table.
     void ShowCharacter(const TCharacter& character, const TSheetOptions& sheet);
     void ShowThroughPageFile(const TPage& page);
+    void ShowLines(const TPage& page);
+    void ShowTable(bool table);
 
     // The fixed-text messages reach the user in the modal UI's message box.
     class TBoxMessages : public IMessages
@@ -180,4 +145,24 @@ private:
     bool FRestoreDone = false;
     bool FSaved = false;
     QString FCulture;
+
+    QGroupBox* GroupBox1 = nullptr;
+    QSpinBox* seForenames = nullptr;
+    QButtonGroup* rdoGender = nullptr;
+    QButtonGroup* rdoNum = nullptr;
+    QCheckBox* chkPhy = nullptr;
+    QWidget* Panel1 = nullptr;
+    THtmlView* wb = nullptr;
+    TBrowseView* tvBrowse = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* Browse1 = nullptr;
+    QMenu* Reroll1 = nullptr;
+    // "Any" and the cultures of the name files, filled when it opens.
+    QMenu* Culture1 = nullptr;
+    QActionGroup* CultureGroup = nullptr;
+    QAction* Back1 = nullptr;
+    QAction* Forward1 = nullptr;
+    QAction* History1 = nullptr;
+    QAction* Keep1 = nullptr;
+    TFormStorage* sysStorage = nullptr;
 };

@@ -1,6 +1,10 @@
 #include "BrowsePages.h"
 
+#include <QString>
+
 #include <algorithm>
+
+#include "ByteText.h"
 
 #include "Utf8.h"
 
@@ -57,6 +61,65 @@ std::string Row(const TBrowseKind& kind, const TBrowseRow& entry)
     write(out, RowClose);
     return row;
 }
+constexpr TBrowseColumn FirstNameColumns[] = {{"Name", 10}, {"Meaning", 0}, {"Numerology", 80}};
+constexpr TBrowseColumn SurnameColumns[] = {{"Name", 10}, {"Origin", 10}, {"Meaning", 0}, {"Numerology", 80}};
+
+std::string_view Field(TBrowseList list, const TBrowseRow& row, size_t column)
+{
+    // First-name pages have no origin column.
+    if (!BrowseHasOrigin(list) && column > 0)
+        ++column;
+    const std::string_view TBrowseRow::*const Fields[] = {&TBrowseRow::Name, &TBrowseRow::Origin,
+                                                          &TBrowseRow::Meaning, &TBrowseRow::Numerology};
+    return row.*Fields[column];
+}
+
+// The blanks HTML reads a run of as one: every space but the no-break space, which shows as a space.
+bool IsHtmlBlank(QChar c)
+{
+    return c.isSpace() && c != QChar::Nbsp;
+}
+
+// Most fields are plain ASCII words with single spaces between them, read as they stand.
+bool ReadsAsItStands(std::string_view text)
+{
+    char before = ' ';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80 || (u >= '\t' && u <= '\r') || (c == ' ' && before == ' '))
+            return false;
+        before = c;
+    }
+    return true;
+}
+
+void AppendCellText(std::string_view field, std::string& out)
+{
+    if (ReadsAsItStands(field)) {
+        out += field;
+        return;
+    }
+    // Decoded where the page has it, after a tag: at the start of a text a byte-order mark would be
+    // taken for one.
+    const QString text = DecodeBytes(">" + std::string(field)).mid(1);
+    QString read;
+    read.reserve(text.size());
+    bool blank = false;
+    for (const QChar c : text) {
+        if (IsHtmlBlank(c)) {
+            blank = !read.isEmpty();
+            continue;
+        }
+        if (blank)
+            read += u' ';
+        blank = false;
+        read += c == QChar::Nbsp ? QChar(u' ') : c;
+    }
+    // A blank at the end stays.
+    if (blank)
+        read += u' ';
+    out += read.toStdString();
+}
 } // namespace
 
 const char* BrowseFileName(TBrowseList list)
@@ -111,4 +174,51 @@ TPage BuildBrowsePage(TBrowseList list, const std::vector<TBrowseRow>& rows)
     page.push_back("</TABLE>");
     page.push_back("</BODY></HTML>");
     return page;
+}
+
+std::vector<TBrowseColumn> BrowseColumns(TBrowseList list)
+{
+    if (BrowseHasOrigin(list))
+        return {std::begin(SurnameColumns), std::end(SurnameColumns)};
+    return {std::begin(FirstNameColumns), std::end(FirstNameColumns)};
+}
+
+std::string BrowseCellText(TBrowseList list, const TBrowseRow& row, size_t column)
+{
+    std::string text;
+    AppendCellText(Field(list, row, column), text);
+    return text;
+}
+
+std::string BrowseRowText(TBrowseList list, const TBrowseRow& row)
+{
+    std::string text;
+    const size_t columns = BrowseHasOrigin(list) ? 4 : 3;
+    for (size_t column = 0; column < columns; ++column) {
+        if (column > 0)
+            text += '\n';
+        AppendCellText(Field(list, row, column), text);
+    }
+    return text;
+}
+
+std::string BrowsePageText(TBrowseList list, const std::vector<TBrowseRow>& rows)
+{
+    const size_t columns = BrowseHasOrigin(list) ? 4 : 3;
+    size_t size = 64;
+    for (const TBrowseRow& row : rows)
+        size += columns + row.Name.size() + row.Origin.size() + row.Meaning.size() + row.Numerology.size();
+    std::string text;
+    text.reserve(size);
+    for (const TBrowseColumn& column : BrowseColumns(list)) {
+        text += '\n';
+        text += column.Title;
+    }
+    for (const TBrowseRow& row : rows)
+        for (size_t column = 0; column < columns; ++column) {
+            text += '\n';
+            AppendCellText(Field(list, row, column), text);
+        }
+    text += '\n';
+    return text;
 }

@@ -20,7 +20,7 @@
 #include "ProgramIdentity.h"
 #include "ProgramPaths.h"
 #include "QueuedModalUi.h"
-#include "RadioGroup.h"
+#include "WindowControls.h"
 #include "uTessarin.h"
 
 namespace {
@@ -38,6 +38,26 @@ QString ConfigFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
+
+// The queued answers, or for a while the real dialogs.
+class TSwitchedModalUi : public TModalUi
+{
+public:
+    std::unique_ptr<TModalUi> Target;
+
+    void ShowMessageBox(const std::string& text) override { Target->ShowMessageBox(text); }
+    void ShowErrorBox(const std::string& message) override { Target->ShowErrorBox(message); }
+    QString InputBox(const QString& caption, const QString& prompt) override
+    {
+        return Target->InputBox(caption, prompt);
+    }
+    bool Execute(TFileDialog& dialog) override { return Target->Execute(dialog); }
+    std::optional<int> ChooseItem(const QString& caption, const QStringList& items, int current) override
+    {
+        return Target->ChooseItem(caption, items, current);
+    }
+    bool ExecutePrintDialog(QPrinter& printer) override { return Target->ExecutePrintDialog(printer); }
+};
 } // namespace
 
 // Run by install_readonly.sh: the program's window as installed for every user, in a folder it may
@@ -49,12 +69,13 @@ class TestInstalled : public QObject
     Q_OBJECT
 
     std::unique_ptr<TfrmTessarin> FWindow;
+    TSwitchedModalUi* FSwitched = nullptr;
     TQueuedModalUi* FUi = nullptr;
     // Where the user picks files.
     const QString FOut = qEnvironmentVariable("TESSARIN_TEST_OUT");
 
     TfrmTessarin& Window() { return *FWindow; }
-    QString ViewText() const { return FWindow->wb->toPlainText(); }
+    QString ViewText() const { return View(*FWindow)->toPlainText(); }
     std::string PageFile() const { return FWindow->Session().PageFile(); }
     std::string Picked(const char* name) const { return Bytes(FOut + "/" + name); }
 
@@ -62,7 +83,7 @@ class TestInstalled : public QObject
     {
         auto ui = std::make_unique<TQueuedModalUi>();
         FUi = ui.get();
-        FWindow->SetModalUi(std::move(ui));
+        FSwitched->Target = std::move(ui);
     }
 
     void CheckNothingLeftOver()
@@ -83,8 +104,10 @@ private slots:
         QCOMPARE(Native(ProgramFilePath()), started.canonicalFilePath());
         QVERIFY2(!IsWritableFolder(ProgramFolder(ProgramFilePath())), "the program's folder is writable");
 
-        FWindow = std::make_unique<TfrmTessarin>(std::make_unique<TQueuedModalUi>());
+        auto switched = std::make_unique<TSwitchedModalUi>();
+        FSwitched = switched.get();
         UseQueuedUi();
+        FWindow = std::make_unique<TfrmTessarin>(std::move(switched));
         FWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
     }
@@ -101,8 +124,8 @@ private slots:
         const TCharacter& c = Window().Session().CurrentCharacter();
         QVERIFY(!c.FullName.Empty());
         QVERIFY2(ViewText().contains(QString::fromUtf8(c.ShortName.Str())), qPrintable(ViewText()));
-        QCOMPARE(ReadAll(PageFile()), PageBytes(BuildCharacterSheet(c, Window().rdoNum->ItemIndex(),
-                                                                    Window().chkPhy->isChecked())));
+        QCOMPARE(ReadAll(PageFile()), PageBytes(BuildCharacterSheet(c, ItemIndex(Window(), "rdoNum"),
+                                                                    Physical(Window())->isChecked())));
         QVERIFY(!FileExists(PageFileFor(ProgramFilePath())));
     }
 
@@ -111,7 +134,7 @@ private slots:
         const std::string sheet = ReadAll(PageFile());
         Window().Surnames1Click();
         CheckNothingLeftOver();
-        QVERIFY(ViewText().count('\n') > 100);
+        QVERIFY(Table(Window())->model()->rowCount() > 100);
         QCOMPARE(ReadAll(PageFile()), sheet);
     }
 
@@ -130,7 +153,7 @@ private slots:
     void saveAsCopiesThePageFile()
     {
         const std::string sheet = ReadAll(PageFile());
-        Window().SetModalUi(std::make_unique<TWidgetModalUi>(FWindow.get()));
+        FSwitched->Target = std::make_unique<TWidgetModalUi>(FWindow.get());
         const QString target = FOut + "/sheet.html";
         bool answered = false;
         QTimer::singleShot(0, this, [&] {

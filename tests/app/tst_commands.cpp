@@ -17,10 +17,9 @@
 #include "PageOutput.h"
 #include "ProgramPaths.h"
 #include "QueuedModalUi.h"
-#include "RadioGroup.h"
 #include "Random.h"
 #include "SettingsSandbox.h"
-#include "SpinEdit.h"
+#include "WindowControls.h"
 #include "uTessarin.h"
 
 using namespace std::string_literals;
@@ -68,7 +67,18 @@ class TestCommands : public QObject
         random.Randomize();
     }
 
-    QString ViewText() const { return FWindow->wb->toPlainText(); }
+    // What is on screen: the list's cells in the table, or the page's text.
+    QString ViewText() const
+    {
+        const QAbstractItemModel* list = Table(*FWindow)->model();
+        if (!Table(*FWindow)->isVisibleTo(FWindow.get()) || !list)
+            return View(*FWindow)->toPlainText();
+        QStringList cells;
+        for (int row = 0; row < list->rowCount(); ++row)
+            for (int column = 0; column < list->columnCount(); ++column)
+                cells << list->index(row, column).data().toString();
+        return cells.join(u'\n');
+    }
 
 private slots:
     void init()
@@ -113,10 +123,10 @@ private slots:
         QFETCH(bool, physical);
         QFETCH(std::string, fullName);
         QFETCH(std::string, shortName);
-        Window().rdoGender->SetItemIndex(gender);
-        Window().seForenames->SetValue(count);
-        Window().rdoNum->SetItemIndex(mode);
-        Window().chkPhy->setChecked(physical);
+        SetItemIndex(Window(), "rdoGender", gender);
+        Forenames(Window())->setValue(count);
+        SetItemIndex(Window(), "rdoNum", mode);
+        Physical(Window())->setChecked(physical);
         Window().btnGoClick();
 
         const TCharacter& c = Window().Session().CurrentCharacter();
@@ -132,7 +142,7 @@ private slots:
     void missingForenameFileIsReportedOncePerCommand()
     {
         FDb->Remove("Male_Names.dat");
-        Window().seForenames->SetValue(3);
+        Forenames(Window())->setValue(3);
         Window().btnGoClick();
         QCOMPARE(FUi->MessagesShown, std::vector<std::string>{"ERROR Getting First Name"});
         QCOMPARE(Window().Session().CurrentCharacter().FullName.Str(), "Smith"s);
@@ -150,7 +160,7 @@ private slots:
         MakeWindow();
         QFile::remove(ini.fileName());
 
-        Window().chkPhy->setChecked(true);
+        Physical(Window())->setChecked(true);
         Window().btnGoClick();
         QCOMPARE(FUi->MessagesShown.size(), size_t(1));
         const std::string message = FUi->MessagesShown[0];
@@ -160,7 +170,7 @@ private slots:
         QCOMPARE(RecordBytes(Window().Session().CurrentCharacter()), std::string(sizeof(TCharacter), '\0'));
         QVERIFY(!FileExists(PageFile()));
         // Without physical attributes the limits do not matter.
-        Window().chkPhy->setChecked(false);
+        Physical(Window())->setChecked(false);
         Window().btnGoClick();
         QCOMPARE(Window().Session().CurrentCharacter().FullName.Str(), "John Smith"s);
     }
@@ -234,7 +244,7 @@ private slots:
     {
         TFixtureDir out;
         const QString file = QString::fromStdString(out.Path("hero.tschar"));
-        Window().chkPhy->setChecked(true);
+        Physical(Window())->setChecked(true);
         Window().btnGoClick();
         const std::string saved = RecordBytes(Window().Session().CurrentCharacter());
         FUi->AnswerFile(file);
@@ -310,7 +320,7 @@ private slots:
         MakeWindow();
         Window().SetStartupFile(QString::fromStdString(out.Path("hero.tschar")));
         bool visibleAtLoad = true;
-        connect(Window().wb, &QTextEdit::textChanged, this, [&] { visibleAtLoad = Window().isVisible(); });
+        connect(View(Window()), &QTextEdit::textChanged, this, [&] { visibleAtLoad = Window().isVisible(); });
         Window().show();
         QVERIFY(!visibleAtLoad);
         const std::string page = ReadAll(PageFile());
@@ -357,7 +367,7 @@ private slots:
         QVERIFY(ViewText().contains("English"));
 
         // The female list is searched with gender Female: a male name is not found.
-        Window().rdoGender->SetItemIndex(1);
+        SetItemIndex(Window(), "rdoGender", 1);
         FUi->AnswerInput("John");
         Window().FirstNameLookup1Click();
         QVERIFY(ViewText().contains("SMITH"));

@@ -1,15 +1,15 @@
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 #include <stdexcept>
 
 #include "FormStorage.h"
-#include "RadioGroup.h"
 #include "SettingsSandbox.h"
-#include "SpinEdit.h"
 
 // The stored window state on a small form of its own: what is kept, under which names and in
 // which text forms.
@@ -23,8 +23,9 @@ class TestFormStorage : public QObject
     {
         std::unique_ptr<QWidget> Window = std::make_unique<QWidget>();
         TFormStorage* Storage = new TFormStorage(Window.get());
-        TRadioGroup* Group = new TRadioGroup("&Group", Window.get());
-        TSpinEdit* Spin = new TSpinEdit(1, 10, Window.get());
+        QGroupBox* Group = new QGroupBox("&Group", Window.get());
+        QRadioButton* Item = new QRadioButton("Two", Group);
+        QSpinBox* Spin = new QSpinBox(Window.get());
         QWidget* Panel = new QWidget(Window.get());
         QPushButton* Unnamed = new QPushButton("Unnamed", Panel);
 
@@ -32,10 +33,8 @@ class TestFormStorage : public QObject
         {
             Window->resize(300, 200);
             Group->setObjectName("rdoGroup");
-            Group->AddItem("One");
-            Group->AddItem("Two");
-            Group->SetItemIndex(0);
             Group->setGeometry(0, 0, 100, 80);
+            Item->setGeometry(8, 20, 80, 20);
             Spin->setObjectName("seSpin");
             Spin->setGeometry(0, 90, 80, 22);
             Panel->setObjectName("Panel");
@@ -50,12 +49,12 @@ private slots:
     {
         TForm form;
         form.Storage->AddStoredProp({"rdoGroup_ItemIndex",
-                                     [&] { return QString::number(form.Group->ItemIndex()); },
+                                     [&] { return QString::number(form.Item->isChecked() ? 1 : 0); },
                                      [](const QString&) {}});
         form.Storage->AddStoredProp(
             {"chk_Checked", [] { return TFormStorage::BooleanText(true); }, [](const QString&) {}});
         form.Storage->RestoreFormPlacement();
-        form.Group->SetItemIndex(1);
+        form.Item->setChecked(true);
         form.Window->setGeometry(30, 40, 320, 210);
         form.Storage->SaveFormPlacement();
 
@@ -124,7 +123,7 @@ private slots:
         form.Window->show();
         QVERIFY(QTest::qWaitForWindowActive(form.Window.get()));
         const QHash<QString, QWidget*> targets = {
-            {"item", form.Group->Item(1)}, {"spin", form.Spin}, {"unnamed", form.Unnamed}};
+            {"item", form.Item}, {"spin", form.Spin}, {"unnamed", form.Unnamed}};
         if (focus.isEmpty())
             form.Window->setFocus();
         else

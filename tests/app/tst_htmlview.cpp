@@ -16,7 +16,6 @@
 #include "Errors.h"
 #include "HtmlView.h"
 #include "NameDatabase.h"
-#include "TableText.h"
 
 using namespace std::string_literals;
 
@@ -34,9 +33,6 @@ void WriteFile(const QString& path, const std::string& bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes.data(), qint64(bytes.size()));
 }
-
-// Long tables are shown 100 rows at a time.
-constexpr int PartRows = 100;
 
 class TNoMessages : public IMessages
 {
@@ -78,30 +74,6 @@ TPage ListPage(int names, int columns)
     page.push_back("</TABLE>");
     page.push_back("</BODY></HTML>");
     return page;
-}
-
-QString CopiedText(THtmlView& view)
-{
-    view.SelectAll();
-    view.CopySelection();
-    return QGuiApplication::clipboard()->text();
-}
-
-// The page's text as the view shows it in one go.
-QString WholeText(const TPage& page)
-{
-    TPageDocument document;
-    document.setHtml(PageLines(page, 0, qsizetype(page.size())).join(u'\n'));
-    return document.toPlainText();
-}
-
-// The text of a cell of the list's row, as the view shows it.
-QString CellOf(const TPage& page, int row, int column)
-{
-    QString line = QString::fromStdString(page[size_t(4 + row)]);
-    for (int k = 0; k <= column; ++k)
-        line = line.mid(line.indexOf("<TD>") + 4);
-    return line.left(line.indexOf("</TD>"));
 }
 
 QList<QTextTable*> Tables(const QTextDocument& document)
@@ -180,13 +152,12 @@ private slots:
         QTest::newRow("short page") << TPage{"<TABLE>",
                                              "<TR align=\"center\"><TD>Name</TD><TD>Number</TD></TR>",
                                              "<TR><TD>left</TD><TD>left</TD></TR>", "</TABLE>"};
-        QTest::newRow("page in parts") << ListPage(150, FirstNames);
+        QTest::newRow("long page") << ListPage(150, FirstNames);
     }
     void centredRowCentresItsCells()
     {
         QFETCH(TPage, page);
         THtmlView view;
-        view.SetRowsPerPart(PartRows);
         view.LoadFromLines(page, "");
         QTextTable* table = Tables(*view.document()).value(0);
         QVERIFY(table);
@@ -225,7 +196,7 @@ private slots:
     {
         QTest::addColumn<int>("names");
         QTest::newRow("short page") << 0;
-        QTest::newRow("page in parts") << 150;
+        QTest::newRow("long page") << 150;
     }
     void externalResourcesAreNotLoaded()
     {
@@ -238,10 +209,8 @@ private slots:
         TPage page = ListPage(names, Surnames);
         page.insert(page.begin() + 2, outside.begin(), outside.end());
         THtmlView view;
-        view.SetRowsPerPart(PartRows);
         view.resize(300, 200);
         view.LoadFromLines(names ? page : outside, "");
-        QCOMPARE(view.PartCount() > 0, names > 0);
         view.document()->documentLayout()->documentSize(); // lays the page out
         const QVariant loaded = view.document()->resource(QTextDocument::ImageResource, url);
         QVERIFY(loaded.toByteArray().isEmpty());
@@ -265,217 +234,6 @@ private slots:
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onLink);
         QCOMPARE(view.toPlainText(), "XXXXXXXXXXXX");
         QVERIFY(view.source().isEmpty());
-    }
-
-    void longPageIsShownInParts_data()
-    {
-        QTest::addColumn<TPage>("page");
-        QTest::addColumn<int>("part");
-        QTest::addColumn<QString>("rows");
-        QTest::newRow("first part") << ListPage(300, Surnames) << 0 << "Rows 1 to 100 of 300";
-        QTest::newRow("last part, full") << ListPage(300, Surnames) << 2 << "Rows 201 to 300 of 300";
-        QTest::newRow("last part, short") << ListPage(250, FirstNames) << 2 << "Rows 201 to 250 of 250";
-    }
-    void longPageIsShownInParts()
-    {
-        QFETCH(TPage, page);
-        QFETCH(int, part);
-        QFETCH(QString, rows);
-        THtmlView view;
-        view.SetRowsPerPart(PartRows);
-        view.resize(487, 322);
-        view.LoadFromLines(page, "");
-        QCOMPARE(view.PartCount(), 3);
-        view.ShowPart(part);
-        QCOMPARE(view.Part(), part);
-        QCOMPARE(view.findChild<QLabel*>()->text(), rows);
-        // The header and the part's rows, with what stands around the table.
-        const QTextTable* table = Tables(*view.document()).value(0);
-        QVERIFY(table);
-        const int shown = std::min<int>(PartRows, int(page.size()) - 6 - part * PartRows);
-        QCOMPARE(table->rows(), shown + 1);
-        QCOMPARE(table->cellAt(1, 0).firstCursorPosition().block().text(), CellOf(page, part * PartRows, 0));
-        QCOMPARE(table->cellAt(shown, 0).firstCursorPosition().block().text(),
-                 CellOf(page, part * PartRows + shown - 1, 0));
-        QCOMPARE(table->cellAt(0, 0).firstCursorPosition().block().text(), "Name");
-        // Copy To takes every row, from any part.
-        QCOMPARE(CopiedText(view), WholeText(page));
-    }
-
-    // Copy To of a page in parts works the text of the rows out of their lines. Rows the page
-    // builders never write are read as the page is.
-    void copyOfPartsReadsRowsAsTheViewDoes_data()
-    {
-        QTest::addColumn<QList<std::string>>("rows");
-        QTest::newRow("escapes") << QList<std::string>{"<TR><TD>A &amp; B</TD><TD>&lt;i&gt;</TD>"
-                                                       "<TD>&quot;x&quot;</TD><TD>1 &gt; 0</TD></TR>"};
-        QTest::newRow("blanks at either end and in runs")
-            << QList<std::string>{"<TR><TD>  lead</TD><TD>trail  </TD><TD>in \t\r\n run</TD><TD> </TD></TR>",
-                                  "<tr><td></td><td>x</td><td>\ty</td><td>z\f</td></tr>"};
-        QTest::newRow("non-ASCII text, either encoding")
-            << QList<std::string>{"<TR><TD>Jos\xc3\xa9</TD><TD>Ren\xe9"
-                                  "e</TD><TD>\xe2\x80\x94</TD>"
-                                  "<TD>\xf0\x9f\x8c\xb2</TD></TR>"};
-        QTest::newRow("odd blanks and characters")
-            << QList<std::string>{"<TR><TD>a\xc2\xa0 b</TD><TD>\xe2\x80\x83x</TD><TD>so\xc2\xad"
-                                  "ft</TD>"
-                                  "<TD>a\xe2\x80\xa8"
-                                  "b</TD></TR>",
-                                  "<TR><TD>\x01</TD><TD>x</TD><TD>y</TD><TD>z</TD></TR>"};
-        QTest::newRow("markup and other entities")
-            << QList<std::string>{"<TR><TD><B>bold</B> x</TD><TD>a&nbsp;b</TD><TD>&#233;</TD><TD>a & "
-                                  "b</TD></TR>",
-                                  "<TR><TD align=right>r</TD><TD>a<br>b</TD><TD>x</TD><TD>y</TD></TR>"};
-        QTest::newRow("fewer cells") << QList<std::string>{"<TR><TD>only</TD></TR>"};
-        QTest::newRow("more cells, so more columns")
-            << QList<std::string>{"<TR><TD>1</TD><TD>2</TD><TD>3</TD><TD>4</TD><TD>5</TD></TR>"};
-    }
-    void copyOfPartsReadsRowsAsTheViewDoes()
-    {
-        QFETCH(QList<std::string>, rows);
-        TPage page = ListPage(300, Surnames);
-        // In the part shown and in the others.
-        for (qsizetype k = 0; k < rows.size(); ++k)
-            for (const size_t at : {8, 150, 280})
-                page[at + size_t(k)] = rows[k];
-        THtmlView view;
-        view.SetRowsPerPart(PartRows);
-        view.LoadFromLines(page, "");
-        QCOMPARE(view.PartCount(), 3);
-        QCOMPARE(CopiedText(view), WholeText(page));
-    }
-
-    // A list of any bytes is read from its lines, not by the slow way: every character but the
-    // three the view turns into line breaks, alone or between blanks, reads as the view reads it.
-    void everyCharacterIsReadFromTheLine_data()
-    {
-        QTest::addColumn<QString>("cell");
-        QTest::newRow("inside a word") << "a%1b";
-        QTest::newRow("between blanks") << "a %1 b";
-        QTest::newRow("first") << "%1b";
-        QTest::newRow("last") << "a%1";
-    }
-    void everyCharacterIsReadFromTheLine()
-    {
-        QFETCH(QString, cell);
-        QStringList rows;
-        for (char32_t c = 0; c < 0x10000; ++c)
-            if (!QChar::isSurrogate(c))
-                rows.append("<tr><td>" + cell.arg(QChar(c)).toHtmlEscaped() + "</td></tr>");
-        TPageDocument document;
-        document.setHtml("<table>" + rows.join(u'\n') + "</table>");
-        const QTextTable* table = Tables(document).value(0);
-        QVERIFY(table);
-        QCOMPARE(table->rows(), rows.size());
-        const QString text = document.toPlainText();
-        QList<char16_t> unread;
-        for (int row = 0; row < table->rows(); ++row) {
-            const std::optional<QStringList> cells = PlainRowCells(rows[row]);
-            const QTextTableCell read = table->cellAt(row, 0);
-            const QString shown = text.mid(read.firstPosition(), read.lastPosition() - read.firstPosition());
-            if (!cells)
-                unread.append(rows[row].at(8 + cell.indexOf(u'%')).unicode());
-            else
-                QVERIFY2(*cells == QStringList{shown}, qPrintable(rows[row].toUtf8().toPercentEncoding()));
-        }
-        QCOMPARE(unread, (QList<char16_t>{0x2029, 0xfdd0, 0xfdd1}));
-    }
-
-    void shortOrTangledPagesShowWhole_data()
-    {
-        QTest::addColumn<TPage>("page");
-        QTest::newRow("as many rows as a part") << ListPage(PartRows, Surnames);
-        TPage spanning = ListPage(300, Surnames);
-        spanning[150] = "<TR><TD colspan=2>Both</TD><TD>meaning</TD><TD>reading</TD></TR>";
-        QTest::newRow("a row spans two columns") << spanning;
-        TPage inner = ListPage(300, Surnames);
-        inner.insert(inner.begin() + 2, "<TABLE><TR><TD>");
-        inner.insert(inner.end() - 1, "</TD></TR></TABLE>");
-        QTest::newRow("table inside a table") << inner;
-        TPage twoRows = ListPage(300, Surnames);
-        twoRows[150] = "<TR><TD>A</TD></TR><TR><TD>B</TD></TR>";
-        QTest::newRow("two rows on one line") << twoRows;
-    }
-    void shortOrTangledPagesShowWhole()
-    {
-        QFETCH(TPage, page);
-        THtmlView view;
-        view.SetRowsPerPart(PartRows);
-        view.LoadFromLines(page, "");
-        QCOMPARE(view.PartCount(), 0);
-        QVERIFY(view.findChild<QWidget*>("parts")->isHidden());
-        QCOMPARE(view.toPlainText(), WholeText(page));
-    }
-
-    // Past either end of a part the reader goes on into the next, and Select All stays whole.
-    void scrollingGoesOnAcrossParts()
-    {
-        THtmlView view;
-        view.SetRowsPerPart(PartRows);
-        view.resize(487, 322);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        const TPage page = ListPage(300, Surnames);
-        view.LoadFromLines(page, "");
-        view.SelectAll();
-        QScrollBar* bar = view.verticalScrollBar();
-        QTest::keyClick(&view, Qt::Key_PageDown);
-        QCOMPARE(view.Part(), 0);
-        bar->setValue(bar->maximum());
-        QTest::keyClick(&view, Qt::Key_PageDown);
-        QCOMPARE(view.Part(), 1);
-        QCOMPARE(bar->value(), 0);
-        QTest::keyClick(&view, Qt::Key_Up);
-        QCOMPARE(view.Part(), 0);
-        QCOMPARE(bar->value(), bar->maximum());
-        QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(view.Part(), 2);
-        QCOMPARE(CopiedText(view), WholeText(page));
-        // A selection of the reader's own is copied as it is.
-        const QTextTable* table = Tables(*view.document()).value(0);
-        QVERIFY(table);
-        QTextCursor cursor(view.document());
-        cursor.setPosition(table->cellAt(1, 0).firstPosition());
-        cursor.setPosition(table->cellAt(1, 0).lastPosition(), QTextCursor::KeepAnchor);
-        view.setTextCursor(cursor);
-        view.CopySelection();
-        QCOMPARE(QGuiApplication::clipboard()->text(), CellOf(page, 200, 0));
-        view.ShowPart(1);
-        view.CopySelection();
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
-    }
-
-    // One document is laid out to a limited height: a list far taller is still read to its end.
-    void everyRowOfAHundredThousandIsReached()
-    {
-        THtmlView view;
-        view.resize(487, 322);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        const TPage page = ListPage(100000, Surnames);
-        view.LoadFromLines(page, "");
-        QVERIFY(view.PartCount() > 1);
-        view.ShowPart(view.PartCount() - 1, true);
-        const QTextTable* table = Tables(*view.document()).value(0);
-        QVERIFY(table);
-        const QTextBlock last = table->cellAt(table->rows() - 1, 0).firstCursorPosition().block();
-        QCOMPARE(last.text(), CellOf(page, 99999, 0));
-        const QRectF where = view.document()->documentLayout()->blockBoundingRect(last).translated(
-            0, -view.verticalScrollBar()->value());
-        QVERIFY2(where.top() >= 0 && where.bottom() <= view.viewport()->height(),
-                 qPrintable(QString("row at %1 to %2, scrolled %3 of %4")
-                                .arg(where.top())
-                                .arg(where.bottom())
-                                .arg(view.verticalScrollBar()->value())
-                                .arg(view.verticalScrollBar()->maximum())));
-        // The bar's longest text is read whole.
-        const QLabel* rows = view.findChild<QLabel*>();
-        QCOMPARE(rows->text(), "Rows 99,001 to 100,000 of 100,000");
-        QVERIFY2(rows->width() >= rows->sizeHint().width(),
-                 qPrintable(QString("%1 px for %2").arg(rows->width()).arg(rows->sizeHint().width())));
-        const QString copied = CopiedText(view);
-        QCOMPARE(copied.count(u'\n'), WholeText(ListPage(10, Surnames)).count(u'\n') + 99990 * Surnames);
-        QVERIFY(copied.contains(CellOf(page, 99999, 3).trimmed()));
     }
 
     // Tables as a browser lays them out: a column is as wide as its longest word, and a word is

@@ -72,7 +72,7 @@ private slots:
         QTest::keyClick(FBox, Qt::Key_Delete);
         QTest::keyClicks(FBox, typed);
         QCOMPARE(FBox->text(), text);
-        QCOMPARE(FBox->Value(), value);
+        QCOMPARE(FBox->value(), value);
     }
 
     void textIsRewrittenWhenTheFocusLeaves_data()
@@ -137,8 +137,8 @@ private slots:
     {
         QFETCH(int, value);
         QFETCH(int, expected);
-        FBox->SetValue(value);
-        QCOMPARE(FBox->Value(), expected);
+        FBox->setValue(value);
+        QCOMPARE(FBox->value(), expected);
         QCOMPARE(FBox->text(), QString::number(expected));
     }
 };

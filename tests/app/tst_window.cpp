@@ -5,12 +5,14 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -18,16 +20,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "Button.h"
 #include "Errors.h"
 #include "FileNames.h"
 #include "FormStorage.h"
 #include "HtmlView.h"
 #include "ProgramPaths.h"
 #include "QueuedModalUi.h"
-#include "RadioGroup.h"
 #include "SettingsSandbox.h"
-#include "SpinEdit.h"
+#include "WindowControls.h"
 #include "uTessarin.h"
 
 namespace {
@@ -71,12 +71,12 @@ QString Caption(const QWidget* w)
 int Option(const TfrmTessarin& w, const QString& key)
 {
     if (key == "rdoGender_ItemIndex")
-        return w.rdoGender->ItemIndex();
+        return ItemIndex(w, "rdoGender");
     if (key == "rdoNum_ItemIndex")
-        return w.rdoNum->ItemIndex();
+        return ItemIndex(w, "rdoNum");
     if (key == "chkPhy_Checked")
-        return w.chkPhy->isChecked() ? 1 : 0;
-    return w.seForenames->Value();
+        return Physical(w)->isChecked() ? 1 : 0;
+    return Forenames(w)->value();
 }
 
 // "seForenames", or "rdoGender:1" for an item of a radio group.
@@ -84,7 +84,7 @@ QWidget* Target(TfrmTessarin& w, const QString& target)
 {
     const QStringList parts = target.split(':');
     if (parts.size() == 2)
-        return w.findChild<TRadioGroup*>(parts[0])->Item(parts[1].toInt());
+        return Item(w, parts[0], parts[1].toInt());
     return w.findChild<QWidget*>(target);
 }
 
@@ -168,11 +168,11 @@ private slots:
                                    << QRect(0, 0, 487, 111) << "&Options";
         QTest::newRow("Label1") << "Label1" << QByteArray("QLabel") << "GroupBox1" << QRect(11, 19, 78, 13)
                                 << "&Forename Count";
-        QTest::newRow("seForenames") << "seForenames" << QByteArray("TSpinEdit") << "GroupBox1"
+        QTest::newRow("seForenames") << "seForenames" << QByteArray("QSpinBox") << "GroupBox1"
                                      << QRect(93, 16, 121, 22) << "";
-        QTest::newRow("rdoGender") << "rdoGender" << QByteArray("TRadioGroup") << "GroupBox1"
+        QTest::newRow("rdoGender") << "rdoGender" << QByteArray("QGroupBox") << "GroupBox1"
                                    << QRect(93, 40, 121, 46) << "G&ender";
-        QTest::newRow("rdoNum") << "rdoNum" << QByteArray("TRadioGroup") << "GroupBox1"
+        QTest::newRow("rdoNum") << "rdoNum" << QByteArray("QGroupBox") << "GroupBox1"
                                 << QRect(216, 11, 107, 75) << "&Numerology";
         QTest::newRow("chkPhy") << "chkPhy" << QByteArray("QCheckBox") << "GroupBox1"
                                 << QRect(93, 88, 230, 17) << "Generate Physical Attributes";
@@ -198,17 +198,11 @@ private slots:
         QFETCH(QString, caption);
         TfrmTessarin& w = *F.Window;
         QVERIFY(ShowActive(w));
-        const QHash<QString, QWidget*> members = {
-            {"GroupBox1", w.GroupBox1}, {"Label1", w.Label1},   {"seForenames", w.seForenames},
-            {"rdoGender", w.rdoGender}, {"rdoNum", w.rdoNum},   {"chkPhy", w.chkPhy},
-            {"Panel1", w.Panel1},       {"btnGo", w.btnGo},     {"btnClose", w.btnClose},
-            {"btnSaveAs", w.btnSaveAs}, {"btnCopy", w.btnCopy}, {"wb", w.wb}};
         QWidget* control = w.findChild<QWidget*>(name);
         QVERIFY(control);
-        QCOMPARE(control, members.value(name));
         QVERIFY(control->inherits(kind));
         QCOMPARE(control->parentWidget()->objectName(), parent);
-        if (control == w.Label1) { // sized to its caption in the font that stands in
+        if (control == Control(w, "Label1")) { // sized to its caption in the font that stands in
             QCOMPARE(control->pos(), place.topLeft());
             QVERIFY(control->width() >= std::max(place.width(), control->sizeHint().width()));
             QVERIFY(control->height() >= place.height());
@@ -218,10 +212,10 @@ private slots:
         QCOMPARE(Caption(control), caption);
         QVERIFY(control->toolTip().isEmpty());
         // Everything but the page keeps the window's font, also inside the group boxes.
-        QCOMPARE(control->font(), control == w.wb ? QFont("Times New Roman", 12) : w.font());
-        QCOMPARE(w.wb->document()->defaultFont(), QFont("Times New Roman", 12));
+        QCOMPARE(control->font(), control == View(w) ? QFont("Times New Roman", 12) : w.font());
+        QCOMPARE(View(w)->document()->defaultFont(), QFont("Times New Roman", 12));
         for (const QWidget* child : control->findChildren<QWidget*>())
-            if (control != w.wb)
+            if (control != View(w))
                 QCOMPARE(child->font(), w.font());
     }
 
@@ -231,10 +225,10 @@ private slots:
         QVERIFY(ShowActive(w));
         w.resize(700, 600);
         QTRY_COMPARE(w.size(), QSize(700, 600));
-        QCOMPARE(w.GroupBox1->geometry(), QRect(0, 0, 700, 111));
-        QCOMPARE(w.Panel1->geometry(), QRect(548, 15, 150, 94));
-        QCOMPARE(w.wb->geometry(), QRect(0, 111, 700, 489));
-        QCOMPARE(w.rdoNum->geometry(), QRect(216, 11, 107, 75));
+        QCOMPARE(Control(w, "GroupBox1")->geometry(), QRect(0, 0, 700, 111));
+        QCOMPARE(Control(w, "Panel1")->geometry(), QRect(548, 15, 150, 94));
+        QCOMPARE(View(w)->geometry(), QRect(0, 111, 700, 489));
+        QCOMPARE(Control(w, "rdoNum")->geometry(), QRect(216, 11, 107, 75));
     }
 
     void radioItems_data()
@@ -248,69 +242,49 @@ private slots:
     {
         QFETCH(QString, group);
         QFETCH(QStringList, items);
-        const auto* g = F.Window->findChild<TRadioGroup*>(group);
         QStringList texts;
-        for (int i = 0; i < g->Count(); ++i)
-            texts << g->Item(i)->text();
+        for (const QAbstractButton* item : Group(*F.Window, group)->buttons())
+            texts << item->text();
         QCOMPARE(texts, items);
-    }
-
-    void radioGroupIndexIsClamped_data()
-    {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("none") << -1 << -1;
-        QTest::newRow("below") << -9 << -1;
-        QTest::newRow("last") << 2 << 2;
-        QTest::newRow("above") << 3 << 2;
-    }
-    void radioGroupIndexIsClamped()
-    {
-        QFETCH(int, index);
-        QFETCH(int, expected);
-        TRadioGroup* g = F.Window->rdoNum;
-        g->SetItemIndex(1);
-        g->SetItemIndex(index);
-        QCOMPARE(g->ItemIndex(), expected);
-        for (int i = 0; i < g->Count(); ++i)
-            QCOMPARE(g->Item(i)->isChecked(), i == expected);
     }
 
     void menu()
     {
         const TfrmTessarin& w = *F.Window;
-        QCOMPARE(ActionNames(w.PopupMenu1), (QStringList{"Copy1",
-                                                         "N4",
-                                                         "Browse1",
-                                                         "N2",
-                                                         "Numerology1",
-                                                         "N5",
-                                                         "FemaleFirstNameLookup1",
-                                                         "FirstNameLookup1",
-                                                         "N3",
-                                                         "LoadChar1",
-                                                         "SaveChar1",
-                                                         "N6",
-                                                         "Back1",
-                                                         "Forward1",
-                                                         "History1",
-                                                         "Keep1",
-                                                         "Reroll1",
-                                                         "Culture1",
-                                                         "N7",
-                                                         "Print1",
-                                                         "ExportPdf1"}));
-        QCOMPARE(ActionNames(w.Browse1), (QStringList{"Male1", "Female1", "N1", "Surnames1"}));
-        QCOMPARE(w.Browse1->menuAction()->text(), "&Browse");
-        QCOMPARE(ActionNames(w.Reroll1), (QStringList{"RerollFirstNames1", "RerollSurname1",
-                                                      "RerollPhysical1", "RerollSkills1", "RerollScores1"}));
-        QCOMPARE(w.Reroll1->menuAction()->text(), "&Re-roll");
-        QCOMPARE(w.Culture1->menuAction()->text(), "C&ulture");
+        QCOMPARE(ActionNames(Menu(w, "PopupMenu1")), (QStringList{"Copy1",
+                                                                  "N4",
+                                                                  "Browse1",
+                                                                  "N2",
+                                                                  "Numerology1",
+                                                                  "N5",
+                                                                  "FemaleFirstNameLookup1",
+                                                                  "FirstNameLookup1",
+                                                                  "N3",
+                                                                  "LoadChar1",
+                                                                  "SaveChar1",
+                                                                  "N6",
+                                                                  "Back1",
+                                                                  "Forward1",
+                                                                  "History1",
+                                                                  "Keep1",
+                                                                  "Reroll1",
+                                                                  "Culture1",
+                                                                  "N7",
+                                                                  "Print1",
+                                                                  "ExportPdf1"}));
+        QCOMPARE(ActionNames(Menu(w, "Browse1")), (QStringList{"Male1", "Female1", "N1", "Surnames1"}));
+        QCOMPARE(Menu(w, "Browse1")->menuAction()->text(), "&Browse");
+        QCOMPARE(ActionNames(Menu(w, "Reroll1")),
+                 (QStringList{"RerollFirstNames1", "RerollSurname1", "RerollPhysical1", "RerollSkills1",
+                              "RerollScores1"}));
+        QCOMPARE(Menu(w, "Reroll1")->menuAction()->text(), "&Re-roll");
+        QCOMPARE(Menu(w, "Culture1")->menuAction()->text(), "C&ulture");
         // With no character yet there is no history to walk or keep, and nothing to re-roll.
-        const QList<QAction*> history{w.Back1,           w.Forward1,          w.History1,
-                                      w.Keep1,           w.RerollFirstNames1, w.RerollSurname1,
-                                      w.RerollPhysical1, w.RerollSkills1,     w.RerollScores1};
-        for (const QMenu* menu : {w.PopupMenu1, w.Browse1, w.Reroll1})
+        const QList<QAction*> history{
+            Action(w, "Back1"),           Action(w, "Forward1"),          Action(w, "History1"),
+            Action(w, "Keep1"),           Action(w, "RerollFirstNames1"), Action(w, "RerollSurname1"),
+            Action(w, "RerollPhysical1"), Action(w, "RerollSkills1"),     Action(w, "RerollScores1")};
+        for (const QMenu* menu : {Menu(w, "PopupMenu1"), Menu(w, "Browse1"), Menu(w, "Reroll1")})
             for (const QAction* a : menu->actions())
                 QVERIFY(a->isEnabled() != history.contains(a) && a->isVisible() && !a->isChecked());
     }
@@ -376,26 +350,25 @@ private slots:
         QVERIFY(ShowActive(w));
         QCOMPARE(w.size(), QSize(487, 433));
         QVERIFY(Centred(w));
-        QCOMPARE(w.rdoGender->ItemIndex(), 0);
-        QCOMPARE(w.seForenames->Value(), 1);
-        QCOMPARE(w.seForenames->text(), "1");
-        QCOMPARE(w.rdoNum->ItemIndex(), 0);
-        QVERIFY(!w.chkPhy->isChecked());
-        QVERIFY(w.wb->document()->isEmpty());
-        QCOMPARE(w.wb->palette().color(QPalette::Base), QColor(Qt::white));
-        QCOMPARE(Focus(), w.rdoGender->Item(0));
-        QVERIFY(w.FirstRestore() == false);
+        QCOMPARE(ItemIndex(w, "rdoGender"), 0);
+        QCOMPARE(Forenames(w)->value(), 1);
+        QCOMPARE(Forenames(w)->text(), "1");
+        QCOMPARE(ItemIndex(w, "rdoNum"), 0);
+        QVERIFY(!Physical(w)->isChecked());
+        QVERIFY(View(w)->document()->isEmpty());
+        QCOMPARE(View(w)->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(Focus(), Item(w, "rdoGender", 0));
     }
 
     void tabOrder()
     {
         TfrmTessarin& w = *F.Window;
         QVERIFY(ShowActive(w));
-        QCOMPARE(Focus(), w.rdoGender->Item(0));
+        QCOMPARE(Focus(), Item(w, "rdoGender", 0));
         QStringList visited;
         for (int i = 0; i < 9; ++i) {
             QTest::keyClick(Focus(), Qt::Key_Tab);
-            visited << w.sysStorage->ActiveControlName();
+            visited << Storage(w)->ActiveControlName();
         }
         QCOMPARE(visited, (QStringList{"seForenames", "rdoNum", "chkPhy", "btnGo", "btnClose", "btnSaveAs",
                                        "btnCopy", "wb", "rdoGender"}));
@@ -414,12 +387,12 @@ private slots:
         QFETCH(int, focused);
         TfrmTessarin& w = *F.Window;
         QVERIFY(ShowActive(w));
-        w.rdoGender->SetItemIndex(index);
-        w.seForenames->setFocus();
+        SetItemIndex(w, "rdoGender", index);
+        Forenames(w)->setFocus();
         QTest::keyClick(Focus(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(Focus(), w.rdoGender->Item(focused));
+        QCOMPARE(Focus(), Item(w, "rdoGender", focused));
         QTest::keyClick(Focus(), Qt::Key_Tab);
-        QVERIFY(Focus() == w.seForenames || w.seForenames->isAncestorOf(Focus()));
+        QVERIFY(Focus() == Forenames(w) || Forenames(w)->isAncestorOf(Focus()));
     }
 
     void shortcutsActWithoutTheMenu_data()
@@ -451,18 +424,18 @@ private slots:
         Target(w, focus)->setFocus();
         QTest::keyClick(Focus(), key.key(), key.keyboardModifiers());
         QCOMPARE(triggered.count(), 1);
-        QVERIFY(!w.PopupMenu1->isVisible());
+        QVERIFY(!Menu(w, "PopupMenu1")->isVisible());
     }
 
     void ctrlCInTheNumberBoxCopiesTheView()
     {
         TfrmTessarin& w = *F.Window;
         QVERIFY(ShowActive(w));
-        w.wb->LoadFromLines(SamplePage, "");
-        w.wb->selectAll();
-        w.seForenames->SetValue(7);
-        w.seForenames->setFocus();
-        w.seForenames->selectAll();
+        View(w)->LoadFromLines(SamplePage, "");
+        View(w)->selectAll();
+        Forenames(w)->setValue(7);
+        Forenames(w)->setFocus();
+        Forenames(w)->selectAll();
         QTest::keyClick(Focus(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), SampleText);
     }
@@ -485,7 +458,7 @@ private slots:
         auto* b = w.findChild<QPushButton*>(button);
         b->disconnect(&w); // Close would end the test's window
         QSignalSpy clicked(b, &QPushButton::clicked);
-        w.seForenames->setFocus();
+        Forenames(w)->setFocus();
         QWidget* before = Focus();
         QTest::keyClick(before, Qt::Key(key), Qt::AltModifier);
         QCOMPARE(clicked.count(), 1);
@@ -512,16 +485,16 @@ private slots:
         QFETCH(QString, target);
         TfrmTessarin& w = *F.Window;
         QVERIFY(ShowActive(w));
-        w.rdoGender->SetItemIndex(gender);
-        w.rdoNum->SetItemIndex(numerology);
+        SetItemIndex(w, "rdoGender", gender);
+        SetItemIndex(w, "rdoNum", numerology);
         // Visit the groups first: a plain group box would go back to the child focused last.
-        w.rdoNum->Item(0)->setFocus();
-        w.rdoGender->Item(0)->setFocus();
-        w.chkPhy->setFocus();
+        Item(w, "rdoNum", 0)->setFocus();
+        Item(w, "rdoGender", 0)->setFocus();
+        Physical(w)->setFocus();
         QTest::keyClick(Focus(), Qt::Key(key), Qt::AltModifier);
         QCOMPARE(Focus(), Target(w, target));
-        QCOMPARE(w.rdoGender->ItemIndex(), gender);
-        QCOMPARE(w.rdoNum->ItemIndex(), numerology);
+        QCOMPARE(ItemIndex(w, "rdoGender"), gender);
+        QCOMPARE(ItemIndex(w, "rdoNum"), numerology);
     }
 
     void rightClickOpensTheMenu_data()
@@ -543,14 +516,14 @@ private slots:
         if (auto* view = qobject_cast<QAbstractScrollArea*>(target))
             target = view->viewport();
         RightClick(target, at);
-        QTRY_VERIFY(w.PopupMenu1->isVisible());
+        QTRY_VERIFY(Menu(w, "PopupMenu1")->isVisible());
         // At the pointer, moved only as far as a screen too small for the menu there makes it.
         const QPoint click = target->mapToGlobal(at);
         const QRect screen = target->screen()->availableGeometry();
-        const QPoint expected(std::min(click.x(), screen.right() + 1 - w.PopupMenu1->width()),
-                              std::min(click.y(), screen.bottom() + 1 - w.PopupMenu1->height()));
-        QVERIFY((w.PopupMenu1->pos() - expected).manhattanLength() <= 2);
-        w.PopupMenu1->close();
+        const QPoint expected(std::min(click.x(), screen.right() + 1 - Menu(w, "PopupMenu1")->width()),
+                              std::min(click.y(), screen.bottom() + 1 - Menu(w, "PopupMenu1")->height()));
+        QVERIFY((Menu(w, "PopupMenu1")->pos() - expected).manhattanLength() <= 2);
+        Menu(w, "PopupMenu1")->close();
     }
 
     void numberBoxKeepsItsOwnMenu()
@@ -564,9 +537,9 @@ private slots:
                 popup->close();
             }
         });
-        RightClick(w.seForenames->findChild<QLineEdit*>(), QPoint(5, 5));
+        RightClick(Forenames(w)->findChild<QLineEdit*>(), QPoint(5, 5));
         QTRY_COMPARE(shown, "qt_edit_menu");
-        QVERIFY(!w.PopupMenu1->isVisible());
+        QVERIFY(!Menu(w, "PopupMenu1")->isVisible());
     }
 
     void optionsPlacementAndFocusComeBack()
@@ -575,13 +548,13 @@ private slots:
             TTestWindow first = MakeWindow();
             TfrmTessarin& w = *first.Window;
             QVERIFY(ShowActive(w));
-            w.rdoGender->SetItemIndex(1);
-            w.seForenames->SetValue(7);
-            w.rdoNum->SetItemIndex(2);
-            w.chkPhy->setChecked(true);
+            SetItemIndex(w, "rdoGender", 1);
+            Forenames(w)->setValue(7);
+            SetItemIndex(w, "rdoNum", 2);
+            Physical(w)->setChecked(true);
             w.setGeometry(60, 70, 600, 500);
             QTRY_COMPARE(w.geometry(), QRect(60, 70, 600, 500));
-            QTest::mouseClick(w.btnClose, Qt::LeftButton); // focuses the button, then closes
+            QTest::mouseClick(Button(w, "btnClose"), Qt::LeftButton); // focuses the button, then closes
             QTRY_VERIFY(!w.isVisible());
             ExpectNothingLeft(first);
         }
@@ -593,12 +566,49 @@ private slots:
 
         TfrmTessarin& w = *F.Window;
         QVERIFY(ShowActive(w));
-        QCOMPARE(w.rdoGender->ItemIndex(), 1);
-        QCOMPARE(w.seForenames->Value(), 7);
-        QCOMPARE(w.rdoNum->ItemIndex(), 2);
-        QVERIFY(w.chkPhy->isChecked());
+        QCOMPARE(ItemIndex(w, "rdoGender"), 1);
+        QCOMPARE(Forenames(w)->value(), 7);
+        QCOMPARE(ItemIndex(w, "rdoNum"), 2);
+        QVERIFY(Physical(w)->isChecked());
         QCOMPARE(w.geometry(), QRect(60, 70, 600, 500));
-        QCOMPARE(Focus(), w.btnClose);
+        QCOMPARE(Focus(), Button(w, "btnClose"));
+    }
+
+    // The state an earlier version of the window stored comes back whole, and is stored again as it
+    // was: the same keys with the same texts, the same file.
+    void storedStateCarriesOver()
+    {
+        if (qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()) != 96)
+            QSKIP("the stored placement was saved at 96 dpi");
+        const QString path = TESSARIN_TEST_DATA "/settings/Tessarin.conf";
+        QFile fixture(path);
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray stored = fixture.readAll();
+        const QSettings old(path, QSettings::IniFormat);
+        {
+            const auto settings = TSettingsSandbox::Open();
+            for (const QString& key : old.allKeys())
+                settings->setValue(key, old.value(key));
+        }
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        QCOMPARE(w.geometry(), QRect(40, 50, 600, 480));
+        QCOMPARE(ItemIndex(w, "rdoGender"), 1);
+        QCOMPARE(ItemIndex(w, "rdoNum"), 1);
+        QVERIFY(Physical(w)->isChecked());
+        QCOMPARE(Forenames(w)->value(), 4);
+        QCOMPARE(w.Culture(), "English");
+        QCOMPARE(Focus(), Item(w, "rdoNum", 1));
+        w.close();
+        const auto settings = TSettingsSandbox::Open();
+        QCOMPARE(settings->allKeys(), old.allKeys());
+        for (const QString& key : old.allKeys())
+            QCOMPARE(settings->value(key).toString(), old.value(key).toString());
+#ifndef Q_OS_WIN
+        QFile rewritten(settings->fileName());
+        QVERIFY(rewritten.open(QIODevice::ReadOnly));
+        QCOMPARE(rewritten.readAll(), stored);
+#endif
     }
 
     void closedMaximisedReopensNormal()
@@ -672,10 +682,10 @@ private slots:
                                  {"seForenames_Value", "4"}});
         TfrmTessarin& w = *F.Window;
         QVERIFY(ShowActive(w));
-        QCOMPARE(w.rdoGender->ItemIndex(), 0);
-        QCOMPARE(w.rdoNum->ItemIndex(), 2);
-        QVERIFY(!w.chkPhy->isChecked());
-        QCOMPARE(w.seForenames->Value(), 4);
+        QCOMPARE(ItemIndex(w, "rdoGender"), 0);
+        QCOMPARE(ItemIndex(w, "rdoNum"), 2);
+        QVERIFY(!Physical(w)->isChecked());
+        QCOMPARE(Forenames(w)->value(), 4);
     }
 
     void placement_data()
@@ -719,9 +729,9 @@ private slots:
     {
         TfrmTessarin& w = *F.Window;
         QVERIFY(ShowActive(w));
-        w.seForenames->SetValue(5);
-        w.chkPhy->setChecked(true);
-        w.rdoNum->SetItemIndex(1);
+        Forenames(w)->setValue(5);
+        Physical(w)->setChecked(true);
+        SetItemIndex(w, "rdoNum", 1);
         QCoreApplication::processEvents();
         QVERIFY(TSettingsSandbox::Open()->allKeys().isEmpty()); // a run killed now leaves nothing new
         // A window destroyed without a close still saves, as it goes.
@@ -750,25 +760,22 @@ private slots:
              {"PixelsPerInch",
               QString::number(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()))}});
         TfrmTessarin& w = *F.Window;
-        QVERIFY(w.FirstRestore());
         struct TSeen
         {
-            bool Visible, Checked, FirstRestore;
+            bool Visible, Checked;
             int Numerology;
             QRect Geometry;
         };
         QList<TSeen> seen;
         // Connected after the window's own handler, so it runs right after it.
-        connect(w.sysStorage, &TFormStorage::RestorePlacement, this, [&] {
-            seen.append({w.isVisible(), w.chkPhy->isChecked(), w.FirstRestore(), w.rdoNum->ItemIndex(),
-                         w.geometry()});
+        connect(Storage(w), &TFormStorage::RestorePlacement, this, [&] {
+            seen.append({w.isVisible(), Physical(w)->isChecked(), ItemIndex(w, "rdoNum"), w.geometry()});
         });
         QVERIFY(ShowActive(w));
         QCOMPARE(seen.size(), 1);
         QVERIFY(!seen[0].Visible);
         QVERIFY(seen[0].Checked);
         QCOMPARE(seen[0].Numerology, 2);
-        QVERIFY(!seen[0].FirstRestore);
         QCOMPARE(seen[0].Geometry, QRect(40, 30, 530, 410));
         w.hide();
         QVERIFY(ShowActive(w));
@@ -841,7 +848,7 @@ private slots:
         F.Ui->ErrorsShown.clear();
         // The window goes on: the next command runs.
         QVERIFY(w.isVisible());
-        w.wb->LoadFromLines(SamplePage, "");
+        View(w)->LoadFromLines(SamplePage, "");
         QTest::keyClick(Focus(), Qt::Key_Y, Qt::AltModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), SampleText);
     }
@@ -865,7 +872,7 @@ private slots:
     {
         TfrmTessarin& w = *F.Window;
         QGuiApplication::clipboard()->setText("left from before");
-        w.btnCopy->click();
+        Button(w, "btnCopy")->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), "");
         QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
     }
@@ -873,30 +880,31 @@ private slots:
     void copyToTakesThePlainTextOfTheWholePage()
     {
         TfrmTessarin& w = *F.Window;
-        w.wb->LoadFromLines(SamplePage, "");
-        w.btnCopy->click();
+        View(w)->LoadFromLines(SamplePage, "");
+        Button(w, "btnCopy")->click();
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(data->text(), SampleText);
         QCOMPARE(data->formats(), QStringList{"text/plain"});
-        QCOMPARE(w.wb->textCursor().selectedText().size(), w.wb->toPlainText().size()); // stays selected
+        QCOMPARE(View(w)->textCursor().selectedText().size(),
+                 View(w)->toPlainText().size()); // stays selected
     }
 
     void copyWithNothingSelectedGivesEmptyText()
     {
         TfrmTessarin& w = *F.Window;
-        w.wb->LoadFromLines(SamplePage, "");
+        View(w)->LoadFromLines(SamplePage, "");
         QGuiApplication::clipboard()->setText("left from before");
-        w.Copy1->trigger();
+        Action(w, "Copy1")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), "");
     }
 
     void copyAfterCopyToCopiesThePageAgain()
     {
         TfrmTessarin& w = *F.Window;
-        w.wb->LoadFromLines(SamplePage, "");
-        w.btnCopy->click();
+        View(w)->LoadFromLines(SamplePage, "");
+        Button(w, "btnCopy")->click();
         QGuiApplication::clipboard()->setText("changed");
-        w.Copy1->trigger();
+        Action(w, "Copy1")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), SampleText);
     }
 
@@ -910,7 +918,7 @@ private slots:
         }
         TfrmTessarin& w = *F.Window;
         QVERIFY(ShowActive(w));
-        w.btnClose->click();
+        Button(w, "btnClose")->click();
         QVERIFY(!w.isVisible());
         QVERIFY(!QFile::exists(pageFile));
         QVERIFY(!TSettingsSandbox::Open()->allKeys().isEmpty());
@@ -958,23 +966,22 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(F.Ui->ErrorsShown.size(), size_t(1));
         F.Ui->ErrorsShown.clear();
-        QCOMPARE(w.rdoGender->ItemIndex(), 0);
-        QVERIFY(!w.FirstRestore());
+        QCOMPARE(ItemIndex(w, "rdoGender"), 0);
     }
 
     void arrowsMoveTheSelectionInAGroup()
     {
         TfrmTessarin& w = *F.Window;
         QVERIFY(ShowActive(w));
-        w.rdoNum->Item(0)->setFocus();
+        Item(w, "rdoNum", 0)->setFocus();
         QTest::keyClick(Focus(), Qt::Key_Down);
         QTest::keyClick(Focus(), Qt::Key_Down);
-        QCOMPARE(w.rdoNum->ItemIndex(), 2);
-        QCOMPARE(Focus(), w.rdoNum->Item(2));
+        QCOMPARE(ItemIndex(w, "rdoNum"), 2);
+        QCOMPARE(Focus(), Item(w, "rdoNum", 2));
         QTest::keyClick(Focus(), Qt::Key_Tab);
-        QCOMPARE(Focus(), w.chkPhy);
+        QCOMPARE(Focus(), Physical(w));
         QTest::keyClick(Focus(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(Focus(), w.rdoNum->Item(2));
+        QCOMPARE(Focus(), Item(w, "rdoNum", 2));
     }
 
     void fileDialogs_data()
@@ -1018,17 +1025,6 @@ private slots:
         QVERIFY(!w.ModalUi().Execute(d));
         QCOMPARE(d.FileName, "/tmp/chosen");
         QCOMPARE(F.Ui->Asked.at(0).Title, title);
-    }
-
-    void aReplacedModalUiTakesTheBoxes()
-    {
-        TfrmTessarin& w = *F.Window;
-        auto next = std::make_unique<TQueuedModalUi>();
-        TQueuedModalUi* queued = next.get();
-        w.SetModalUi(std::move(next));
-        F.Ui = queued;
-        w.RunCommand([&] { w.Messages().ShowMessage("Not Created With This Version"); });
-        QCOMPARE(queued->MessagesShown, std::vector<std::string>{"Not Created With This Version"});
     }
 };
 

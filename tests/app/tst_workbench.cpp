@@ -17,11 +17,10 @@
 #include "PageOutput.h"
 #include "ProgramPaths.h"
 #include "QueuedModalUi.h"
-#include "RadioGroup.h"
 #include "Random.h"
 #include "RecordingMessages.h"
 #include "SettingsSandbox.h"
-#include "SpinEdit.h"
+#include "WindowControls.h"
 #include "uTessarin.h"
 
 using namespace std::string_literals;
@@ -80,7 +79,7 @@ class TestWorkbench : public QObject
     }
 
     std::string Current() { return Window().Session().CurrentCharacter().FullName.Str(); }
-    std::string Shown() { return Window().wb->toPlainText().toStdString(); }
+    std::string Shown() { return View(Window())->toPlainText().toStdString(); }
     bool ShowsCurrent() { return Shown().find(Current()) != std::string::npos; }
 
 private slots:
@@ -106,15 +105,15 @@ private slots:
             Window().btnGoClick();
             names.push_back(Current());
         }
-        QVERIFY(!Window().Forward1->isEnabled());
+        QVERIFY(!Action(Window(), "Forward1")->isEnabled());
         for (int k = 0; k < 3; ++k)
             QTest::keyClick(&Window(), Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(Current(), names[1]);
         QVERIFY(ShowsCurrent());
-        QVERIFY(Window().Back1->isEnabled() && Window().Forward1->isEnabled());
-        Window().Back1->trigger();
+        QVERIFY(Action(Window(), "Back1")->isEnabled() && Action(Window(), "Forward1")->isEnabled());
+        Action(Window(), "Back1")->trigger();
         QCOMPARE(Current(), names[0]);
-        QVERIFY(!Window().Back1->isEnabled());
+        QVERIFY(!Action(Window(), "Back1")->isEnabled());
         Window().Back1Click();
         QCOMPARE(Current(), names[0]);
         QTest::keyClick(&Window(), Qt::Key_Right, Qt::AltModifier);
@@ -123,10 +122,10 @@ private slots:
         QCOMPARE(Window().Session().History().Count(), size_t(6));
         QCOMPARE(Window().Session().History().CurrentIndex(), size_t(5));
         // Save Char acts on the character shown.
-        Window().Back1->trigger();
+        Action(Window(), "Back1")->trigger();
         const TFixtureDir dir;
         FUi->AnswerFile(QString::fromStdString(dir.Path("saved.tschar")));
-        Window().SaveChar1->trigger();
+        Action(Window(), "SaveChar1")->trigger();
         TCharacter saved{};
         TRecordingMessages messages;
         QCOMPARE(LoadCharacter(saved, dir.Path("saved.tschar"), messages), TLoadResult::Loaded);
@@ -149,7 +148,7 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(bool, namesChange);
-        Window().chkPhy->setChecked(true);
+        Physical(Window())->setChecked(true);
         Window().btnGoClick();
         const TCharacter before = Window().Session().CurrentCharacter();
         QTest::keyClick(&Window(), Qt::Key(key), Qt::ControlModifier);
@@ -159,7 +158,7 @@ private slots:
         QCOMPARE(after.Gender, before.Gender);
         QVERIFY(ShowsCurrent());
         QVERIFY(std::memcmp(&before, &after, sizeof before) != 0);
-        Window().Back1->trigger();
+        Action(Window(), "Back1")->trigger();
         QVERIFY(std::memcmp(&before, &Window().Session().CurrentCharacter(), sizeof before) == 0);
     }
 
@@ -171,9 +170,9 @@ private slots:
             Window().btnGoClick();
             names.push_back(Current());
         }
-        Window().Back1->trigger();
+        Action(Window(), "Back1")->trigger();
         QTest::keyClick(&Window(), Qt::Key_K, Qt::ControlModifier);
-        QVERIFY(Window().Keep1->isChecked());
+        QVERIFY(Action(Window(), "Keep1")->isChecked());
         CloseWindow();
 
         MakeWindow();
@@ -191,7 +190,7 @@ private slots:
         QVERIFY(ShowsCurrent());
         // A cancelled list changes nothing.
         FUi->AnswerCancel();
-        Window().History1->trigger();
+        Action(Window(), "History1")->trigger();
         QCOMPARE(Current(), names[0]);
     }
 
@@ -225,9 +224,9 @@ private slots:
         const size_t count = history.Count();
         QCOMPARE(count, size_t(shown ? 6 : 5));
         QCOMPARE(Current(), shown ? made[2].FullName.Str() : ""s);
-        QCOMPARE(Window().Keep1->isEnabled(), shown);
-        QVERIFY(!Window().Keep1->isChecked());
-        for (const QAction* reroll : Window().Reroll1->actions())
+        QCOMPARE(Action(Window(), "Keep1")->isEnabled(), shown);
+        QVERIFY(!Action(Window(), "Keep1")->isChecked());
+        for (const QAction* reroll : Menu(Window(), "Reroll1")->actions())
             QCOMPARE(reroll->isEnabled(), shown);
         if (!shown) {
             QTest::keyClick(&Window(), Qt::Key_2, Qt::ControlModifier);
@@ -241,13 +240,13 @@ private slots:
         QTest::keyClick(&Window(), Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(Current(), made[4].FullName.Str());
         QVERIFY(ShowsCurrent());
-        QVERIFY(Window().Keep1->isEnabled() && Window().Keep1->isChecked());
+        QVERIFY(Action(Window(), "Keep1")->isEnabled() && Action(Window(), "Keep1")->isChecked());
         QTest::keyClick(&Window(), Qt::Key_2, Qt::ControlModifier);
         QCOMPARE(history.Count(), count + 1);
         const TCharacter& rerolled = Window().Session().CurrentCharacter();
         QCOMPARE(rerolled.Forenames[0].Name.Str(), made[4].Forenames[0].Name.Str());
         QCOMPARE(rerolled.Skills[0].Name.Str(), made[4].Skills[0].Name.Str());
-        QVERIFY(!Window().Keep1->isChecked());
+        QVERIFY(!Action(Window(), "Keep1")->isChecked());
     }
 
     // With more than the limit of characters not kept, letting the one on screen go leaves it on
@@ -277,7 +276,7 @@ private slots:
             QCOMPARE(Current(), "Person1"s);
             QCOMPARE(Window().Session().History().Current()->Record.FullName.Str(), "Person1"s);
             QVERIFY(ShowsCurrent());
-            QCOMPARE(Window().Keep1->isChecked(), kept);
+            QCOMPARE(Action(Window(), "Keep1")->isChecked(), kept);
             QCOMPARE(Window().Session().History().Entry(0).Kept, kept);
             QVERIFY(QFile::exists(QtFileName(folder + (kept ? "00000001-kept.tschar" : "00000001.tschar"))));
         }
@@ -288,15 +287,15 @@ private slots:
     // the options, and one without names for the gender says so.
     void culture()
     {
-        emit Window().Culture1->aboutToShow();
+        emit Menu(Window(), "Culture1")->aboutToShow();
         QStringList captions;
-        for (const QAction* action : Window().Culture1->actions())
+        for (const QAction* action : Menu(Window(), "Culture1")->actions())
             if (!action->isSeparator())
                 captions << action->text();
         QCOMPARE(captions.first(), "&Any");
         QVERIFY(captions.contains("Japanese") && captions.contains("Norse") && captions.contains("Zulu"));
-        QVERIFY(Window().Culture1->actions().first()->isChecked());
-        for (QAction* action : Window().Culture1->actions())
+        QVERIFY(Menu(Window(), "Culture1")->actions().first()->isChecked());
+        for (QAction* action : Menu(Window(), "Culture1")->actions())
             if (action->text() == "Japanese")
                 action->trigger();
         for (int k = 0; k < 20; ++k) {
@@ -315,7 +314,7 @@ private slots:
         TSettingsSandbox::Write({{"Culture", "Anglo-Saxon"}});
         MakeWindow();
         QCOMPARE(Window().Culture(), "Anglo-Saxon");
-        Window().rdoGender->SetItemIndex(-1);
+        SetItemIndex(Window(), "rdoGender", -1);
         Window().btnGoClick();
         QCOMPARE(FUi->MessagesShown,
                  std::vector<std::string>{"No first name in \"" TESSARIN_SOURCE_DB
@@ -338,14 +337,14 @@ private slots:
         const QString exported = QString::fromStdString(dir.Path("sheet.pdf"));
         FUi->AnswerFile(exported);
         // Another page on screen: the export is still the character's sheet.
-        Window().Male1->trigger();
+        Action(Window(), "Male1")->trigger();
         QTest::keyClick(&Window(), Qt::Key_E, Qt::ControlModifier);
         const QString text = PdfText(exported);
         QVERIFY(text.contains(QString::fromStdString(Current())));
         QVERIFY(text.contains("First Name(s)"));
         // A cancelled print dialog prints nothing.
         FUi->AnswerCancel();
-        Window().Print1->trigger();
+        Action(Window(), "Print1")->trigger();
     }
 };
 

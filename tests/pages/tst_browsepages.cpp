@@ -163,6 +163,49 @@ private slots:
         QCOMPARE(page[4], "<TR><TD>Jab</TD><TD>gift</TD><TD></TD></TR>"s);
         QCOMPARE(page.size(), size_t(9));
     }
+
+    // A row's text is what the page shows of its cells, one to a line: blanks read as HTML reads
+    // them, Windows-1252 bytes decoded, markup characters as they are. The page's text adds the
+    // header's titles and a line break before each cell and at the end.
+    void rowAndPageText_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<std::string>("name");
+        QTest::addColumn<std::string>("meaning");
+        QTest::addColumn<std::string>("text");
+        QTest::newRow("plain") << int(TBrowseList::Male) << "Jab"s
+                               << "a gift"s
+                               << "Jab\na gift\nr7"s;
+        QTest::newRow("blanks in runs, none at the start, one at the end")
+            << int(TBrowseList::Male) << "  Jab"s
+            << "a \t gift  "s
+            << "Jab\na gift \nr7"s;
+        QTest::newRow("no-break space and Windows-1252") << int(TBrowseList::Female) << "Ren\xe9"s
+                                                         << "a\xa0\xa0gift"s
+                                                         << "Ren\xc3\xa9\na  gift\nr7"s;
+        QTest::newRow("markup stays text") << int(TBrowseList::Male) << "<B>"s
+                                           << "a&amp;b"s
+                                           << "<B>\na&amp;b\nr7"s;
+        QTest::newRow("surnames have an origin") << int(TBrowseList::Surnames) << "Kat"s
+                                                 << "grace"s
+                                                 << "Kat\nWelsh\ngrace\nr7"s;
+    }
+    void rowAndPageText()
+    {
+        QFETCH(int, list);
+        QFETCH(std::string, name);
+        QFETCH(std::string, meaning);
+        QFETCH(std::string, text);
+        const TBrowseRow row{name, "Welsh", meaning, "r7"};
+        QCOMPARE(BrowseRowText(TBrowseList(list), row), text);
+        std::string header;
+        for (const TBrowseColumn& column : BrowseColumns(TBrowseList(list)))
+            header += "\n"s + column.Title;
+        QCOMPARE(header, BrowseHasOrigin(TBrowseList(list)) ? "\nName\nOrigin\nMeaning\nNumerology"s
+                                                            : "\nName\nMeaning\nNumerology"s);
+        QCOMPARE(BrowsePageText(TBrowseList(list), {row, row}), header + "\n" + text + "\n" + text + "\n");
+        QCOMPARE(BrowsePageText(TBrowseList(list), {}), header + "\n");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBrowsePages)
