@@ -1,10 +1,7 @@
-#include "Commands.h"
-
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <optional>
 
 #include <unistd.h>
@@ -12,6 +9,8 @@
 #include "Arguments.h"
 #include "Batch.h"
 #include "CharacterFolder.h"
+#include "CommandOptions.h"
+#include "Commands.h"
 #include "Errors.h"
 #include "FileNames.h"
 #include "Formats.h"
@@ -21,58 +20,12 @@
 #include "StandardStreams.h"
 #include "StderrMessages.h"
 
+// generate, show and reroll: characters drawn, read and drawn again, written as text, as files and
+// as PDF.
+
 namespace {
 // A batch's folder while its files are staged there, for the message when a signal stops it.
 std::string Staging;
-
-// male, female, any (the lists of no gender).
-TGender Gender(const TArguments& args)
-{
-    static const TGender genders[] = {TGender::Male, TGender::Female, TGender::None};
-    return genders[args.Choice(TOption::Gender, 0)];
-}
-
-bool WantsPdf(const TArguments& args)
-{
-    return args.Value(TOption::Format, "text") == "pdf";
-}
-
-// The format of a command's output; pdfToo: the command also writes a PDF (handled apart).
-TFormat Format(const TArguments& args, bool pdfToo = false)
-{
-    const std::string name = args.Value(TOption::Format, "text");
-    if (name == "pdf" && !pdfToo)
-        throw EUsage("--format pdf is for generate and show");
-    if (const auto format = FormatNamed(name))
-        return *format;
-    std::string names;
-    for (const TFormatName& format : FormatNames)
-        names += (names.empty() ? "" : ", ") + std::string(format.Name);
-    throw EUsage("--format takes one of: " + names + (pdfToo ? ", pdf" : ""));
-}
-
-// The culture asked for; empty when none is. An empty name would mean every culture unseen.
-std::string Culture(const TArguments& args)
-{
-    const std::string culture = args.Value(TOption::Culture, "");
-    if (args.IsSet(TOption::Culture) && culture.empty())
-        throw EUsage("--culture takes the name of a culture (tessarin-cli cultures lists them)");
-    return culture;
-}
-
-// The seed asked for, or one from the clock.
-uint64_t Seed(const TArguments& args)
-{
-    return args.IsSet(TOption::Seed) ? args.Number(TOption::Seed, 0, 0, UINT64_MAX) : ClockSeed();
-}
-
-// Without --seed, says which seed the command drew from: only once it is known to run, so that a
-// usage error shows nothing else.
-void TellSeed(const TArguments& args, uint64_t seed)
-{
-    if (!args.IsSet(TOption::Seed))
-        std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(seed));
-}
 
 // A batch's folder, its files staged until the batch has succeeded; a signal meanwhile stops the
 // batch at the next character instead of leaving the staged files behind.
@@ -82,11 +35,6 @@ struct TStagedFolder
     TCharacterFolder Folder;
     TInterruptGuard Guard;
 };
-
-TSheetOptions SheetOptions(const TArguments& args)
-{
-    return {args.Choice(TOption::Numerology, 0), args.IsSet(TOption::Physical)};
-}
 
 // Ends a batch whose output nobody reads any more, when nothing else needs its characters.
 struct EReaderGone
@@ -151,15 +99,6 @@ private:
     TSheetLayout FLayout;
     std::optional<TSheetsPdfFile> FFile;
 };
-
-// --output and --cards belong to a PDF, except for reroll's character file.
-void RefusePdfOptions(const TArguments& args)
-{
-    if (args.IsSet(TOption::Output))
-        throw EUsage("--output is for --format pdf");
-    if (args.IsSet(TOption::Cards))
-        throw EUsage("--cards is for --format pdf");
-}
 
 } // namespace
 
@@ -347,75 +286,6 @@ int RunReroll(const TCommandContext& context)
     renderer.Begin(out.Text());
     renderer.Add(out.Text(), result.Character);
     renderer.End(out.Text());
-    return 0;
-}
-
-int RunCultures(const TCommandContext& context)
-{
-    TSession& session = context.Session;
-    const TArguments& args = context.Args;
-    TStandardOutput& out = context.Out;
-    if (!args.Words().isEmpty())
-        throw EUsage("cultures takes no arguments");
-    RenderCultures(out.Text(), Format(args), session.Cultures());
-    return 0;
-}
-
-int RunBrowse(const TCommandContext& context)
-{
-    TSession& session = context.Session;
-    const TArguments& args = context.Args;
-    TStandardOutput& out = context.Out;
-    static const std::map<std::string, TBrowseList> lists{{"male", TBrowseList::Male},
-                                                          {"female", TBrowseList::Female},
-                                                          {"any", TBrowseList::Any},
-                                                          {"surnames", TBrowseList::Surnames}};
-    const QStringList words = args.Words();
-    const auto list = words.size() == 1 ? lists.find(words[0].toStdString()) : lists.end();
-    if (list == lists.end())
-        throw EUsage("browse takes one of: male, female, any, surnames");
-    const TFormat format = Format(args);
-    const auto browse = session.Browse(list->second);
-    if (!browse) {
-        session.Messages().ShowMessage("There is no " + session.DataDir() + BrowseFileName(list->second) +
-                                       ".");
-        return ExitFailure;
-    }
-    RenderBrowse(out.Text(), format, browse->List, browse->Rows);
-    return 0;
-}
-
-int RunLookup(const TCommandContext& context)
-{
-    TSession& session = context.Session;
-    const TArguments& args = context.Args;
-    TStandardOutput& out = context.Out;
-    const QStringList words = args.Words();
-    if (words.size() < 2 || (words[0] != "first" && words[0] != "surname"))
-        throw EUsage("lookup takes first or surname, then a name");
-    const bool surname = words[0] == "surname";
-    if (surname && args.IsSet(TOption::Gender))
-        throw EUsage("--gender is for first names only");
-    const std::string name = words.mid(1).join(' ').toStdString();
-    const auto found = surname ? session.SurnameLookup(name) : session.FirstNameLookup(name, Gender(args));
-    if (!found) {
-        session.Messages().ShowMessage("\"" + name + "\" is not in the " +
-                                       (surname ? "surnames." : "first names."));
-        return ExitFailure;
-    }
-    RenderLookup(out.Text(), Format(args), *found, surname);
-    return 0;
-}
-
-int RunNumerology(const TCommandContext& context)
-{
-    TSession& session = context.Session;
-    const TArguments& args = context.Args;
-    TStandardOutput& out = context.Out;
-    const std::string text = args.Words().join(' ').toStdString();
-    if (text.empty())
-        throw EUsage("numerology needs a text");
-    RenderNumerology(out.Text(), Format(args), session.NumerologyLookup(text));
     return 0;
 }
 
