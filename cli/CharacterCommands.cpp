@@ -104,9 +104,7 @@ private:
 
 int RunGenerate(const TCommandContext& context)
 {
-    TSession& session = context.Session;
-    const TArguments& args = context.Args;
-    TStandardOutput& out = context.Out;
+    const auto& [session, args, out, messages] = context;
     if (!args.Words().isEmpty())
         throw EUsage("generate takes no arguments");
     TBatchOptions options;
@@ -177,10 +175,7 @@ int RunGenerate(const TCommandContext& context)
 
 int RunShow(const TCommandContext& context)
 {
-    TSession& session = context.Session;
-    const TArguments& args = context.Args;
-    TStandardOutput& out = context.Out;
-    TStderrMessages& messages = context.Messages;
+    const auto& [session, args, out, messages] = context;
     const QStringList files = args.Words();
     if (files.isEmpty())
         throw EUsage("show needs one or more character files");
@@ -232,10 +227,7 @@ int RunShow(const TCommandContext& context)
 
 int RunReroll(const TCommandContext& context)
 {
-    TSession& session = context.Session;
-    const TArguments& args = context.Args;
-    TStandardOutput& out = context.Out;
-    TStderrMessages& messages = context.Messages;
+    const auto& [session, args, out, messages] = context;
     // In the order of --part's choices.
     static const TCharacterPart parts[] = {TCharacterPart::Forenames, TCharacterPart::Surname,
                                            TCharacterPart::Physique, TCharacterPart::Skills,

@@ -39,7 +39,7 @@ const TOptionSpec& OptionSpec(TOption option)
     return Options[static_cast<size_t>(option)];
 }
 
-const TCommandSpec Commands[8] = {
+constexpr TCommandSpec Commands[8] = {
     {"generate",
      "",
      "characters (--count N, repeatable with --seed S)",
@@ -110,10 +110,13 @@ const TCommandSpec* CommandNamed(std::string_view name)
     return nullptr;
 }
 
-// The options are looked up by their key.
+// The options are looked up by their key, and neither array has an entry left empty.
 static_assert([] {
     for (size_t i = 0; i < std::size(Options); ++i)
-        if (static_cast<size_t>(Options[i].Key) != i)
+        if (static_cast<size_t>(Options[i].Key) != i || Options[i].Name.empty())
+            return false;
+    for (const TCommandSpec& command : Commands)
+        if (command.Name.empty())
             return false;
     return true;
 }());

@@ -12,9 +12,7 @@
 
 int RunCultures(const TCommandContext& context)
 {
-    TSession& session = context.Session;
-    const TArguments& args = context.Args;
-    TStandardOutput& out = context.Out;
+    const auto& [session, args, out, messages] = context;
     if (!args.Words().isEmpty())
         throw EUsage("cultures takes no arguments");
     RenderCultures(out.Text(), Format(args), session.Cultures());
@@ -23,9 +21,7 @@ int RunCultures(const TCommandContext& context)
 
 int RunBrowse(const TCommandContext& context)
 {
-    TSession& session = context.Session;
-    const TArguments& args = context.Args;
-    TStandardOutput& out = context.Out;
+    const auto& [session, args, out, messages] = context;
     static const std::map<std::string, TBrowseList> lists{{"male", TBrowseList::Male},
                                                           {"female", TBrowseList::Female},
                                                           {"any", TBrowseList::Any},
@@ -47,9 +43,7 @@ int RunBrowse(const TCommandContext& context)
 
 int RunLookup(const TCommandContext& context)
 {
-    TSession& session = context.Session;
-    const TArguments& args = context.Args;
-    TStandardOutput& out = context.Out;
+    const auto& [session, args, out, messages] = context;
     const QStringList words = args.Words();
     if (words.size() < 2 || (words[0] != "first" && words[0] != "surname"))
         throw EUsage("lookup takes first or surname, then a name");
@@ -69,9 +63,7 @@ int RunLookup(const TCommandContext& context)
 
 int RunNumerology(const TCommandContext& context)
 {
-    TSession& session = context.Session;
-    const TArguments& args = context.Args;
-    TStandardOutput& out = context.Out;
+    const auto& [session, args, out, messages] = context;
     const std::string text = args.Words().join(' ').toStdString();
     if (text.empty())
         throw EUsage("numerology needs a text");

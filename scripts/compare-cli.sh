@@ -70,6 +70,28 @@ for words in "roll" "--frobnicate" "-x" "generate --frobnicate" "generate --coun
     "generate --unique=yes" "generate --physical=1" "--version extra" "generate -- --count 2"; do
     add "\$CLI $words"
 done
+# Every option after every command, taken or not; the options and their values as the reference's
+# help gives them.
+declare -A least=([generate]="--seed 1" [show]="\$IN/a.tschar" [browse]="any" [lookup]="first Edmund"
+    [numerology]="Tab" [reroll]="\$IN/a.tschar --part skills --seed 1" [cultures]="")
+options=$("$reference" --help | sed -n 's/^ *\(--[a-z-]*\)\( <[a-z]*>\)\?  .*/\1\2/p' | grep -v -e --help -e --version)
+for command in "${!least[@]}"; do
+    while read -r option value; do
+        [ -n "$value" ] && value=x
+        add "\$CLI $command ${least[$command]} $option $value"
+    done <<< "$options"
+done
+# How the parser reads what it is given.
+for words in "generate --count 2 --count 3 --seed 1" "generate -count 2" "generate --Count 2" "-hv" "-vh" \
+    "-hx" "generate --seed=5 --count=2 --format=json" "generate --seed 5 --numerology=all --forenames=2" \
+    "help generate --frobnicate" "--frobnicate --help" "generate --help --frobnicate" "HELP" "Generate" \
+    "lookup surname" "lookup first 'John Smith'" "numerology '   '" "numerology '' ''" "browse surnames extra" \
+    "generate --output" "generate --seed 1 --save-dir ''" "generate --seed 1 --origin ''" \
+    "reroll --part surname" "show --format json" "generate --seed 1 --format ''" "generate --seed 1 --gender ''" \
+    "generate --seed ' 7'" "generate --seed 0x10" "generate --seed +5" "generate --count 1e3" \
+    "generate --seed 1 --forenames ' 2'" "numerology -- --count" "lookup first -- -x"; do
+    add "\$CLI $words"
+done
 # Every command in every format.
 for format in text markdown json jsonl html; do
     add "\$CLI generate --seed 5 --format $format"

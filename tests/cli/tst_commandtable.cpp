@@ -257,6 +257,9 @@ class TestCommandTable : public QObject
 
     void RequireShell(const QString& shell)
     {
+#ifdef Q_OS_WIN
+        QSKIP("the completions are for the shells of Linux");
+#endif
         if (QStandardPaths::findExecutable(shell).isEmpty())
             QSKIP(qPrintable("no " + shell + " here"));
     }
@@ -359,7 +362,10 @@ private slots:
                            shell + "'s options for " + command);
     }
 
-    void completionKnowsWhichOptionsTakeAValue_data() { completionOffersTheCommands_data(); }
+    void completionKnowsWhichOptionsTakeAValue_data()
+    {
+        completionOffersTheCommands_data();
+    }
     void completionKnowsWhichOptionsTakeAValue()
     {
         QFETCH(QString, shell);
