@@ -343,6 +343,34 @@ private slots:
         COMPARE_WITH_TABLE(CommandNames(), Offers(shell, "tessarin-cli "), shell + "'s commands");
     }
 
+    // The first word after a command, where the table gives it as a choice ("first|surname NAME"),
+    // and help's, a command.
+    void completionOffersTheFirstWord_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("words");
+        for (const char* shell : Shells)
+            for (const TCommandSpec& command : Commands) {
+                const QString first = Q(command.Arguments).section(' ', 0, 0);
+                if (!command.Run)
+                    QTest::addRow("%s, %s", shell, command.Name.data())
+                        << shell << Q(command.Name) << CommandNames();
+                else if (first.contains('|'))
+                    QTest::addRow("%s, %s", shell, command.Name.data())
+                        << shell << Q(command.Name) << first.split('|');
+            }
+    }
+    void completionOffersTheFirstWord()
+    {
+        QFETCH(QString, shell);
+        QFETCH(QString, command);
+        QFETCH(QStringList, words);
+        RequireShell(shell);
+        COMPARE_WITH_TABLE(words, Offers(shell, "tessarin-cli " + command + " "),
+                           shell + "'s words after " + command);
+    }
+
     void completionOffersEachCommandsOptions_data()
     {
         QTest::addColumn<QString>("shell");
