@@ -51,4 +51,4 @@ complete -c tessarin-cli -n '__fish_seen_subcommand_from reroll' -l part -x -a '
 complete -c tessarin-cli -n '__fish_seen_subcommand_from show reroll' -k -a '(__fish_complete_suffix .tschar)'
 complete -c tessarin-cli -n '__fish_seen_subcommand_from browse; and not __fish_seen_subcommand_from male female any surnames' -a 'male female any surnames'
 complete -c tessarin-cli -n '__fish_seen_subcommand_from lookup; and not __fish_seen_subcommand_from first surname' -a 'first surname'
-complete -c tessarin-cli -n "__fish_seen_subcommand_from help; and not __fish_seen_subcommand_from $commands[1..7]" -a "$commands[1..7]"
+complete -c tessarin-cli -n "__fish_seen_subcommand_from help; and not __fish_seen_subcommand_from $commands[1..7]; and test (count (commandline -opc | string match -- help)) -eq 1" -a "$commands"
