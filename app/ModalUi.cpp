@@ -12,42 +12,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QVBoxLayout>
 
 #include "ByteText.h"
-#include "FormStorage.h"
-
-namespace {
-// Qt's file dialog keeps its folders and history in QtProject.conf in the user's settings folder, a
-// file every Qt program shares. While ours lives (it reads that file when made and writes it when
-// destroyed) the file is looked for beside the program's own settings instead.
-class TDialogMemoryBesideSettings
-{
-public:
-    TDialogMemoryBesideSettings() : FUserFolder(UserSettingsFolder())
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           FUserFolder + "/" + SettingsOrganization);
-    }
-    ~TDialogMemoryBesideSettings()
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FUserFolder);
-    }
-    TDialogMemoryBesideSettings(const TDialogMemoryBesideSettings&) = delete;
-    TDialogMemoryBesideSettings& operator=(const TDialogMemoryBesideSettings&) = delete;
-
-private:
-    // The folder the per-user settings files go to now (set elsewhere in tests).
-    static QString UserSettingsFolder()
-    {
-        const QSettings probe(QSettings::NativeFormat, QSettings::UserScope, SettingsOrganization);
-        return QFileInfo(probe.fileName()).path();
-    }
-
-    QString FUserFolder;
-};
-} // namespace
 
 // A save dialog adds the extension of the filter's first pattern to a name typed with another one
 // (Windows' own dialog does, as Wine's shows), so "*.htm?" first would end "sheet.html" in
@@ -71,6 +40,16 @@ QStringList QtNameFilters(const QString& filter, const QString& defaultExt)
 }
 
 namespace {
+// OK (or Open) as the default and Cancel, closing the dialog.
+QDialogButtonBox* AddButtons(QDialog& dialog, QDialogButtonBox::StandardButton ok)
+{
+    auto* buttons = new QDialogButtonBox(ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(ok)->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
+}
+
 void ShowBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text)
 {
     // Messages are bytes like the rest of the core's text.
@@ -99,13 +78,9 @@ QString TWidgetModalUi::InputBox(const QString& caption, const QString& prompt)
     auto* edit = new QLineEdit(&dialog);
     edit->setMaxLength(InputBoxMaxLength);
     label->setBuddy(edit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(label);
     layout->addWidget(edit);
-    layout->addWidget(buttons);
+    layout->addWidget(AddButtons(dialog, QDialogButtonBox::Ok));
     dialog.setMinimumWidth(300);
     edit->setFocus();
     return dialog.exec() == QDialog::Accepted ? edit->text() : QString();
@@ -113,7 +88,16 @@ QString TWidgetModalUi::InputBox(const QString& caption, const QString& prompt)
 
 bool TWidgetModalUi::Execute(TFileDialog& settings)
 {
-    const TDialogMemoryBesideSettings memory;
+    // Qt's file dialog keeps its folders and history in QtProject.conf in the user's settings
+    // folder, a file every Qt program shares. While ours lives (it reads that file when made and
+    // writes it when destroyed) the file is looked for beside the program's own settings instead.
+    const QString userFolder =
+        QFileInfo(QSettings(QSettings::NativeFormat, QSettings::UserScope, SettingsOrganization).fileName())
+            .path();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       userFolder + "/" + SettingsOrganization);
+    const auto restorePath =
+        qScopeGuard([&] { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userFolder); });
     QFileDialog dialog(FOwner, settings.Title);
     dialog.setAcceptMode(settings.Kind == TFileDialog::dkSave ? QFileDialog::AcceptSave
                                                               : QFileDialog::AcceptOpen);
@@ -138,13 +122,9 @@ std::optional<int> TWidgetModalUi::ChooseItem(const QString& caption, const QStr
     auto* list = new QListWidget(&dialog);
     list->addItems(items);
     list->setCurrentRow(current);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Open)->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
     layout->addWidget(list);
-    layout->addWidget(buttons);
+    layout->addWidget(AddButtons(dialog, QDialogButtonBox::Open));
     dialog.resize(420, 360);
     list->setFocus();
     if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)

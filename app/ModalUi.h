@@ -10,6 +10,9 @@ class QWidget;
 
 // The caption of every box the program shows.
 inline constexpr char ApplicationTitle[] = "Tessarin";
+// The per-user settings are kept under this organisation's name (the cache and Qt's file dialogs
+// follow it).
+inline constexpr char SettingsOrganization[] = "Korvessa";
 
 // A file dialog's settings, kept by the window from one use to the next.
 struct TFileDialog

@@ -1,13 +1,13 @@
 #include "ProgramIdentity.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #ifndef Q_OS_WIN
 #include <QSvgRenderer>
 #endif
 
-#include "FormStorage.h"
 #include "ModalUi.h"
 
 namespace {
@@ -21,6 +21,27 @@ constexpr int IconSizes[] = {16, 20, 24, 32, 40, 48, 64, 128, 256};
 constexpr char IconResource[] = ":/icons/com.korvessa.Tessarin.svg";
 constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 #endif
+
+// The program's icon, drawn from the same SVG the desktop shows, at the sizes windows ask for.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+#ifdef Q_OS_WIN
+    for (const int size : IconSizes)
+        icon.addFile(QStringLiteral(":/icons/tessarin-%1.png").arg(size), QSize(size, size));
+#else
+    QSvgRenderer svg(QString::fromLatin1(IconResource));
+    for (const int size : IconSizes) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        svg.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+#endif
+    return icon;
+}
 } // namespace
 
 void SetUpApplication()
@@ -31,28 +52,3 @@ void SetUpApplication()
     QGuiApplication::setDesktopFileName(DesktopFileName);
     QApplication::setWindowIcon(ProgramIcon());
 }
-
-#ifdef Q_OS_WIN
-QIcon ProgramIcon()
-{
-    QIcon icon;
-    for (const int size : IconSizes)
-        icon.addFile(QStringLiteral(":/icons/tessarin-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
-#else
-QIcon ProgramIcon()
-{
-    QSvgRenderer svg(QString::fromLatin1(IconResource));
-    QIcon icon;
-    for (const int size : IconSizes) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        svg.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-#endif

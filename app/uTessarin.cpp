@@ -14,14 +14,16 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
 #include <QTextDocument>
 
 #include <exception>
 
 #include "BrowseView.h"
 #include "ByteText.h"
+#include "Errors.h"
 #include "FileNames.h"
-#include "FormStorage.h"
 #include "HtmlView.h"
 #include "PageDocument.h"
 #include "PdfSheets.h"
@@ -64,67 +66,54 @@ constexpr TButtonDesign Buttons[] = {
     {"btnCopy", "Cop&y To", {0, 26, 75, 25}, &TfrmTessarin::btnCopyClick},
 };
 
-// Where a menu item goes: the popup menu itself, or one of its submenus.
-enum TMenuPlace
-{
-    InPopup,
-    InBrowse,
-    InReroll
-};
-
 struct TMenuDesign
 {
     const char* Name;
-    const char* Caption; // null for a separator
-    QKeyCombination Shortcut;
-    void (TfrmTessarin::*Click)(); // null for separators and submenus
-    TMenuPlace Place;
+    const char* Caption = nullptr; // none for a separator
+    QKeyCombination Shortcut = {};
+    void (TfrmTessarin::*Click)() = nullptr; // none for separators and submenus
+    const char* Menu = "PopupMenu1";         // the menu it is in
 };
 
-constexpr QKeyCombination NoKey{};
-
-// Top to bottom; a submenu item opens the submenu of the items placed in it.
+// Top to bottom; an item with a caption and no command opens the submenu of that name.
 const TMenuDesign MenuItems[] = {
-    {"Copy1", "&Copy", Qt::CTRL | Qt::Key_C, &TfrmTessarin::Copy1Click, InPopup},
-    {"N4", nullptr, NoKey, nullptr, InPopup},
-    {"Browse1", "&Browse", NoKey, nullptr, InPopup},
-    {"Male1", "&Male", Qt::Key_F1, &TfrmTessarin::Male1Click, InBrowse},
-    {"Female1", "&Female", Qt::Key_F2, &TfrmTessarin::Female1Click, InBrowse},
-    {"N1", nullptr, NoKey, nullptr, InBrowse},
-    {"Surnames1", "&Surnames", Qt::Key_F3, &TfrmTessarin::Surnames1Click, InBrowse},
-    {"N2", nullptr, NoKey, nullptr, InPopup},
-    {"Numerology1", "Numerological Lookup", Qt::CTRL | Qt::Key_N, &TfrmTessarin::Numerology1Click, InPopup},
-    {"N5", nullptr, NoKey, nullptr, InPopup},
-    {"FemaleFirstNameLookup1", "Surname Lookup", Qt::Key_F4, &TfrmTessarin::FemaleFirstNameLookup1Click,
-     InPopup},
-    {"FirstNameLookup1", "First Name Lookup", Qt::Key_F5, &TfrmTessarin::FirstNameLookup1Click, InPopup},
-    {"N3", nullptr, NoKey, nullptr, InPopup},
-    {"LoadChar1", "&Load Char", Qt::CTRL | Qt::Key_O, &TfrmTessarin::LoadChar1Click, InPopup},
-    {"SaveChar1", "&Save Char", Qt::CTRL | Qt::Key_S, &TfrmTessarin::SaveChar1Click, InPopup},
-    {"N6", nullptr, NoKey, nullptr, InPopup},
-    {"Back1", "&Back", Qt::ALT | Qt::Key_Left, &TfrmTessarin::Back1Click, InPopup},
-    {"Forward1", "&Forward", Qt::ALT | Qt::Key_Right, &TfrmTessarin::Forward1Click, InPopup},
-    {"History1", "&History...", Qt::CTRL | Qt::Key_H, &TfrmTessarin::History1Click, InPopup},
-    {"Keep1", "&Keep", Qt::CTRL | Qt::Key_K, &TfrmTessarin::Keep1Click, InPopup},
-    {"Reroll1", "&Re-roll", NoKey, nullptr, InPopup},
+    {"Copy1", "&Copy", Qt::CTRL | Qt::Key_C, &TfrmTessarin::Copy1Click},
+    {"N4"},
+    {"Browse1", "&Browse"},
+    {"Male1", "&Male", Qt::Key_F1, &TfrmTessarin::Male1Click, "Browse1"},
+    {"Female1", "&Female", Qt::Key_F2, &TfrmTessarin::Female1Click, "Browse1"},
+    {"N1", nullptr, {}, nullptr, "Browse1"},
+    {"Surnames1", "&Surnames", Qt::Key_F3, &TfrmTessarin::Surnames1Click, "Browse1"},
+    {"N2"},
+    {"Numerology1", "Numerological Lookup", Qt::CTRL | Qt::Key_N, &TfrmTessarin::Numerology1Click},
+    {"N5"},
+    {"FemaleFirstNameLookup1", "Surname Lookup", Qt::Key_F4, &TfrmTessarin::FemaleFirstNameLookup1Click},
+    {"FirstNameLookup1", "First Name Lookup", Qt::Key_F5, &TfrmTessarin::FirstNameLookup1Click},
+    {"N3"},
+    {"LoadChar1", "&Load Char", Qt::CTRL | Qt::Key_O, &TfrmTessarin::LoadChar1Click},
+    {"SaveChar1", "&Save Char", Qt::CTRL | Qt::Key_S, &TfrmTessarin::SaveChar1Click},
+    {"N6"},
+    {"Back1", "&Back", Qt::ALT | Qt::Key_Left, &TfrmTessarin::Back1Click},
+    {"Forward1", "&Forward", Qt::ALT | Qt::Key_Right, &TfrmTessarin::Forward1Click},
+    {"History1", "&History...", Qt::CTRL | Qt::Key_H, &TfrmTessarin::History1Click},
+    {"Keep1", "&Keep", Qt::CTRL | Qt::Key_K, &TfrmTessarin::Keep1Click},
+    {"Reroll1", "&Re-roll"},
     {"RerollFirstNames1", "&First Names", Qt::CTRL | Qt::Key_1, &TfrmTessarin::RerollFirstNames1Click,
-     InReroll},
-    {"RerollSurname1", "&Surname", Qt::CTRL | Qt::Key_2, &TfrmTessarin::RerollSurname1Click, InReroll},
+     "Reroll1"},
+    {"RerollSurname1", "&Surname", Qt::CTRL | Qt::Key_2, &TfrmTessarin::RerollSurname1Click, "Reroll1"},
     {"RerollPhysical1", "&Physical Attributes", Qt::CTRL | Qt::Key_3, &TfrmTessarin::RerollPhysical1Click,
-     InReroll},
-    {"RerollSkills1", "S&kills", Qt::CTRL | Qt::Key_4, &TfrmTessarin::RerollSkills1Click, InReroll},
-    {"RerollScores1", "S&cores", Qt::CTRL | Qt::Key_5, &TfrmTessarin::RerollScores1Click, InReroll},
-    {"Culture1", "C&ulture", NoKey, nullptr, InPopup},
-    {"N7", nullptr, NoKey, nullptr, InPopup},
-    {"Print1", "&Print...", Qt::CTRL | Qt::Key_P, &TfrmTessarin::Print1Click, InPopup},
-    {"ExportPdf1", "&Export PDF...", Qt::CTRL | Qt::Key_E, &TfrmTessarin::ExportPdf1Click, InPopup},
+     "Reroll1"},
+    {"RerollSkills1", "S&kills", Qt::CTRL | Qt::Key_4, &TfrmTessarin::RerollSkills1Click, "Reroll1"},
+    {"RerollScores1", "S&cores", Qt::CTRL | Qt::Key_5, &TfrmTessarin::RerollScores1Click, "Reroll1"},
+    {"Culture1", "C&ulture"},
+    {"N7"},
+    {"Print1", "&Print...", Qt::CTRL | Qt::Key_P, &TfrmTessarin::Print1Click},
+    {"ExportPdf1", "&Export PDF...", Qt::CTRL | Qt::Key_E, &TfrmTessarin::ExportPdf1Click},
 };
 
-// The window font of the classic system, shown in a free sans of about its metrics.
-void InsertWindowFontSubstitutions()
-{
-    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
-}
+// The window's place is kept under these names as decimal text, with the screen density it was
+// saved at: a rectangle from another density would be the wrong size.
+constexpr const char* PlacementKeys[] = {"Left", "Top", "Width", "Height", "PixelsPerInch"};
 
 std::string UnknownErrorMessage()
 {
@@ -187,6 +176,32 @@ QButtonGroup* AddRadioGroup(QWidget* parent, const char* name, const QString& ca
     QObject::connect(group, &QButtonGroup::idToggled, group, [group] { UpdateTabStop(group); });
     return group;
 }
+
+// The stored window state: text values in the group "Options" of Korvessa/Tessarin (the registry on
+// Windows, the settings file elsewhere).
+QSettings OpenSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, SettingsOrganization, ApplicationTitle);
+}
+
+void CheckStatus(const QSettings& settings, const char* what)
+{
+    if (settings.status() == QSettings::NoError)
+        return;
+    throw ETessarinError(std::string("Cannot ") + what + " the window settings \"" +
+                         settings.fileName().toStdString() + "\": " +
+                         (settings.status() == QSettings::AccessError
+                              ? "access denied."
+                              : "the file is not in settings format."));
+}
+
+// A stored number, nothing when the text is not one.
+std::optional<int> Integer(const QSettings& settings, const char* key)
+{
+    bool ok = false;
+    const int value = settings.value(key).toString().toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
 } // namespace
 
 TfrmTessarin::TfrmTessarin(std::unique_ptr<TModalUi> modalUi, QWidget* parent)
@@ -194,7 +209,8 @@ TfrmTessarin::TfrmTessarin(std::unique_ptr<TModalUi> modalUi, QWidget* parent)
 {
     setObjectName("frmTessarin");
     setWindowTitle("Tessarin");
-    InsertWindowFontSubstitutions();
+    // The window font of the classic system, shown in a free sans of about its metrics.
+    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
     setFont(QFont("MS Sans Serif", 8));
     QPalette p = palette();
     p.setColor(QPalette::Window, p.color(QPalette::Button));
@@ -206,8 +222,6 @@ TfrmTessarin::TfrmTessarin(std::unique_ptr<TModalUi> modalUi, QWidget* parent)
     setStyleSheet(GroupBoxStyleSheet);
     ArrangeControls();
     CreatePopupMenu();
-    SetTabOrder();
-    CreateStorage();
     dlgSave = {TFileDialog::dkSave, "Save File", "HTML Files|*.htm?", "html", true, {}};
     dlgOpenChar = {TFileDialog::dkOpen, "Load Character File", "Character File|*.tschar", {}, false, {}};
     dlgSaveChar = {TFileDialog::dkSave, "Save Character File", "Character File|*.tschar", "tschar", true, {}};
@@ -215,20 +229,27 @@ TfrmTessarin::TfrmTessarin(std::unique_ptr<TModalUi> modalUi, QWidget* parent)
     // No focused control is named: the first in tab order starts with it.
     FocusItem(rdoGender)->setFocus(Qt::OtherFocusReason);
     qApp->installEventFilter(this);
-    FormCreate();
+    RunCommand([this] {
+        FFirstRestore = true;
+        FSession.Start(SetupForProgram(ProgramFilePath()));
+        UpdateHistoryActions();
+    });
 }
 
 TfrmTessarin::~TfrmTessarin()
 {
     if (!FSaved)
-        SaveSequence();
+        SaveState();
 }
 
+// Made in tab order, which Qt follows: the gender group, the forename count, the numerology group,
+// the check box, the buttons, the view.
 void TfrmTessarin::CreateControls()
 {
     GroupBox1 = new QGroupBox("&Options", this); // every control belongs to the window
     GroupBox1->setObjectName("GroupBox1");
 
+    rdoGender = AddRadioGroup(GroupBox1, "rdoGender", "G&ender", {93, 40, 121, 46}, {"Male", "Female"});
     seForenames = new TSpinEdit(1, 10, GroupBox1);
     seForenames->setObjectName("seForenames");
     seForenames->setGeometry(93, 16, 121, 22);
@@ -236,7 +257,6 @@ void TfrmTessarin::CreateControls()
     label->setObjectName("Label1");
     label->move(11, 19);
     label->setBuddy(seForenames);
-    rdoGender = AddRadioGroup(GroupBox1, "rdoGender", "G&ender", {93, 40, 121, 46}, {"Male", "Female"});
     rdoNum = AddRadioGroup(GroupBox1, "rdoNum", "&Numerology", {216, 11, 107, 75},
                            {"Off", "Full Name Only", "All Names"});
     chkPhy = new QCheckBox("Generate Physical Attributes", GroupBox1);
@@ -264,16 +284,13 @@ void TfrmTessarin::CreatePopupMenu()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     for (const TMenuDesign& design : MenuItems) {
-        QMenu* menu = design.Place == InBrowse ? Browse1 : design.Place == InReroll ? Reroll1 : PopupMenu1;
+        auto* menu = findChild<QMenu*>(design.Menu);
         if (!design.Caption) {
             menu->addSeparator()->setObjectName(design.Name);
         } else if (!design.Click) {
             QMenu* submenu = menu->addMenu(design.Caption);
             submenu->setObjectName(design.Name);
             submenu->menuAction()->setObjectName(design.Name);
-            (std::string_view(design.Name) == "Browse1"   ? Browse1
-             : std::string_view(design.Name) == "Reroll1" ? Reroll1
-                                                          : Culture1) = submenu;
         } else {
             QAction* action = menu->addAction(design.Caption);
             action->setObjectName(design.Name);
@@ -284,6 +301,8 @@ void TfrmTessarin::CreatePopupMenu()
             connect(action, &QAction::triggered, this, design.Click);
         }
     }
+    Reroll1 = findChild<QMenu*>("Reroll1");
+    Culture1 = findChild<QMenu*>("Culture1");
     Back1 = findChild<QAction*>("Back1");
     Forward1 = findChild<QAction*>("Forward1");
     History1 = findChild<QAction*>("History1");
@@ -328,101 +347,129 @@ void TfrmTessarin::UpdateHistoryActions()
         reroll->setEnabled(history.Current() != nullptr);
 }
 
-void TfrmTessarin::SetTabOrder()
+std::vector<TfrmTessarin::TStoredOption> TfrmTessarin::StoredOptions()
 {
-    QList<QWidget*> order;
-    for (QAbstractButton* item : rdoGender->buttons())
-        order << item;
-    order << seForenames;
-    for (QAbstractButton* item : rdoNum->buttons())
-        order << item;
-    order << chkPhy;
-    for (const TButtonDesign& design : Buttons)
-        order << findChild<QWidget*>(design.Name);
-    order << wb << tvBrowse;
-    for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
-}
-
-void TfrmTessarin::CreateStorage()
-{
-    sysStorage = new TFormStorage(this);
-    sysStorage->setObjectName("sysStorage");
-    sysStorage->AddStoredProp(
+    // A number that is not one reads as 0; a check that is neither "True" nor "False" is left.
+    const auto checked = [](const QString& text) -> std::optional<bool> {
+        if (text.compare("True", Qt::CaseInsensitive) == 0)
+            return true;
+        if (text.compare("False", Qt::CaseInsensitive) == 0)
+            return false;
+        return std::nullopt;
+    };
+    return {
         {"rdoGender_ItemIndex", [this] { return QString::number(ItemIndex(rdoGender)); },
-         [this](const QString& text) { SetItemIndex(rdoGender, TFormStorage::IntegerOrZero(text)); }});
-    sysStorage->AddStoredProp(
+         [this](const QString& text) { SetItemIndex(rdoGender, text.toInt()); }},
         {"rdoNum_ItemIndex", [this] { return QString::number(ItemIndex(rdoNum)); },
-         [this](const QString& text) { SetItemIndex(rdoNum, TFormStorage::IntegerOrZero(text)); }});
-    sysStorage->AddStoredProp({"chkPhy_Checked",
-                               [this] { return TFormStorage::BooleanText(chkPhy->isChecked()); },
-                               [this](const QString& text) {
-                                   if (const std::optional<bool> checked = TFormStorage::Boolean(text))
-                                       chkPhy->setChecked(*checked);
-                               }});
-    sysStorage->AddStoredProp(
+         [this](const QString& text) { SetItemIndex(rdoNum, text.toInt()); }},
+        {"chkPhy_Checked", [this] { return QString(chkPhy->isChecked() ? "True" : "False"); },
+         [this, checked](const QString& text) {
+             chkPhy->setChecked(checked(text).value_or(chkPhy->isChecked()));
+         }},
         {"seForenames_Value", [this] { return QString::number(seForenames->value()); },
-         [this](const QString& text) { seForenames->setValue(TFormStorage::IntegerOrZero(text)); }});
-    sysStorage->AddStoredProp(
-        {"Culture", [this] { return FCulture; }, [this](const QString& text) { FCulture = text; }});
-    connect(sysStorage, &TFormStorage::RestorePlacement, this, &TfrmTessarin::sysStorageRestorePlacement);
-}
-
-void TfrmTessarin::RunCommand(const std::function<void()>& body)
-{
-    try {
-        FSession.BeginCommand();
-        body();
-    } catch (const std::exception& e) {
-        ShowError(e.what());
-    } catch (...) {
-        ShowError(UnknownErrorMessage());
-    }
-}
-
-void TfrmTessarin::ShowError(const std::string& message)
-{
-    // The error box is the last resort: if it fails too there is nothing left to tell.
-    try {
-        FModalUi->ShowErrorBox(message);
-    } catch (...) {
-    }
-}
-
-void TfrmTessarin::FormCreate()
-{
-    RunCommand([this] {
-        FFirstRestore = true;
-        FSession.Start(SetupForProgram(ProgramFilePath()));
-        UpdateHistoryActions();
-    });
+         [this](const QString& text) { seForenames->setValue(text.toInt()); }},
+        {"Culture", [this] { return FCulture; }, [this](const QString& text) { FCulture = text; }},
+    };
 }
 
 void TfrmTessarin::setVisible(bool visible)
 {
     // The stored state comes back before the window is first mapped.
-    if (visible && !FRestoreDone) {
-        FRestoreDone = true;
-        RunCommand([this] { sysStorage->RestoreFormPlacement(); });
+    if (visible && !FRestored) {
+        FRestored = true;
+        RunCommand([this] { RestoreState(); });
     }
     QWidget::setVisible(visible);
 }
 
-void TfrmTessarin::SaveSequence()
+// Placement, options, the restore event, then the focus. A store that cannot be read counts as
+// empty: the window still comes up, and the restore event (which opens the command-line
+// character) still runs, before the error is told.
+void TfrmTessarin::RestoreState()
 {
-    RunCommand([this] { sysStorage->SaveFormPlacement(); });
+    QSettings settings = OpenSettings();
+    settings.beginGroup("Options");
+    std::optional<int> place[std::size(PlacementKeys)];
+    for (size_t i = 0; i < std::size(PlacementKeys); ++i)
+        place[i] = Integer(settings, PlacementKeys[i]);
+    const auto& [left, top, width, height, density] = place;
+    if (left && top && width && height && *width > 0 && *height > 0 && density == ScreenDensity()) {
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+        setGeometry(*left, *top, *width, *height);
+    } else if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), frameGeometry().size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    for (const TStoredOption& option : StoredOptions())
+        if (settings.contains(option.Key))
+            option.Write(settings.value(option.Key).toString());
+    sysStorageRestorePlacement();
+    emit Restored();
+    RestoreFocus(settings.value("ActiveControl").toString());
+    CheckStatus(settings, "read");
+}
+
+// A control that cannot take the focus itself passes it to its first child that can (a radio
+// group to its selected item).
+void TfrmTessarin::RestoreFocus(const QString& name)
+{
+    QWidget* control = name.isEmpty() ? nullptr : findChild<QWidget*>(name);
+    if (!control)
+        return;
+    QWidget* target = control;
+    if (!(control->focusPolicy() & Qt::TabFocus)) {
+        target = nullptr;
+        for (QWidget* next = control->nextInFocusChain(); next != control && !target;
+             next = next->nextInFocusChain())
+            if (control->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
+                target = next;
+    }
+    if (target && target->isEnabled() && target->isVisibleTo(this))
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+QString TfrmTessarin::ActiveControlName() const
+{
+    for (const QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
+        const QString name = w->objectName();
+        if (!name.isEmpty() && !name.startsWith("qt_"))
+            return name;
+    }
+    return {};
+}
+
+int TfrmTessarin::ScreenDensity() const
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInch()) : 96;
+}
+
+// Nothing is saved unless a restore ran; a store that cannot be written is told in the error box.
+void TfrmTessarin::SaveState()
+{
+    RunCommand([this] {
+        if (!FRestored)
+            return;
+        QSettings settings = OpenSettings();
+        settings.beginGroup("Options");
+        const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+        const int place[] = {normal.left(), normal.top(), normal.width(), normal.height(), ScreenDensity()};
+        for (size_t i = 0; i < std::size(PlacementKeys); ++i)
+            settings.setValue(PlacementKeys[i], QString::number(place[i]));
+        settings.setValue("ActiveControl", ActiveControlName());
+        for (const TStoredOption& option : StoredOptions())
+            settings.setValue(option.Key, option.Read());
+        settings.sync();
+        CheckStatus(settings, "write");
+    });
     FSaved = true;
 }
 
 void TfrmTessarin::closeEvent(QCloseEvent* e)
 {
     e->accept();
-    SaveSequence();
-    FormClose();
-}
-
-void TfrmTessarin::FormClose()
-{
+    SaveState();
     RunCommand([this] { FSession.DeletePageFile(); });
 }
 
@@ -494,6 +541,27 @@ bool TfrmTessarin::eventFilter(QObject* watched, QEvent* e)
         return true;
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void TfrmTessarin::RunCommand(const std::function<void()>& body)
+{
+    try {
+        FSession.BeginCommand();
+        body();
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    } catch (...) {
+        ShowError(UnknownErrorMessage());
+    }
+}
+
+void TfrmTessarin::ShowError(const std::string& message)
+{
+    // The error box is the last resort: if it fails too there is nothing left to tell.
+    try {
+        FModalUi->ShowErrorBox(message);
+    } catch (...) {
+    }
 }
 
 void TfrmTessarin::btnGoClick()

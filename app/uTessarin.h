@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CharacterSheet.h"
 #include "ModalUi.h"
@@ -17,7 +18,6 @@ class QGroupBox;
 class QMenu;
 class QSpinBox;
 class TBrowseView;
-class TFormStorage;
 class THtmlView;
 
 // The program's one window: options, commands, the view of the pages. Its controls are found by
@@ -52,6 +52,14 @@ public:
 
     // The culture Go and the name re-rolls draw from; empty for every culture.
     const QString& Culture() const { return FCulture; }
+
+    // The name stored for the focused control: the nearest named control around the focus widget,
+    // so a radio item gives its group and a spin box's editor gives the spin box.
+    QString ActiveControlName() const;
+
+signals:
+    // The stored state is back, the window not yet shown: the command-line character has been opened.
+    void Restored();
 
 public slots:
     void btnGoClick();
@@ -99,12 +107,22 @@ private:
     void CreateControls();
     void ArrangeControls();
     void CreatePopupMenu();
-    void CreateStorage();
-    void SetTabOrder();
-    void FormCreate();
-    void FormClose();
-    void SaveSequence();
     bool IsMenuShortcut(const QKeyEvent& e) const;
+
+    // The window state kept per user from one run to the next: restored once before the window
+    // first appears, saved at close.
+    void RestoreState();
+    void RestoreFocus(const QString& name);
+    void SaveState();
+    int ScreenDensity() const;
+    // One stored option, kept under Key ("rdoGender_ItemIndex") as the text Read gives.
+    struct TStoredOption
+    {
+        const char* Key;
+        std::function<QString()> Read;
+        std::function<void(const QString&)> Write;
+    };
+    std::vector<TStoredOption> StoredOptions();
 
     void ShowError(const std::string& message);
     TSheetOptions SheetOptions() const;
@@ -142,7 +160,7 @@ private:
     TSession FSession{FBoxMessages};
     bool FFirstRestore = false;
     QString FStartupFile;
-    bool FRestoreDone = false;
+    bool FRestored = false;
     bool FSaved = false;
     QString FCulture;
 
@@ -155,7 +173,6 @@ private:
     THtmlView* wb = nullptr;
     TBrowseView* tvBrowse = nullptr;
     QMenu* PopupMenu1 = nullptr;
-    QMenu* Browse1 = nullptr;
     QMenu* Reroll1 = nullptr;
     // "Any" and the cultures of the name files, filled when it opens.
     QMenu* Culture1 = nullptr;
@@ -164,5 +181,4 @@ private:
     QAction* Forward1 = nullptr;
     QAction* History1 = nullptr;
     QAction* Keep1 = nullptr;
-    TFormStorage* sysStorage = nullptr;
 };

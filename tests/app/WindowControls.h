@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "BrowseView.h"
-#include "FormStorage.h"
 #include "HtmlView.h"
 
 // The window's controls found by the names its stored state knows them by, as a user reaches them.
@@ -69,8 +68,4 @@ inline QMenu* Menu(const QWidget& w, const QString& name)
 inline QAction* Action(const QWidget& w, const QString& name)
 {
     return Control<QAction>(w, name);
-}
-inline TFormStorage* Storage(const QWidget& w)
-{
-    return Control<TFormStorage>(w, "sysStorage");
 }

@@ -22,7 +22,6 @@
 
 #include "Errors.h"
 #include "FileNames.h"
-#include "FormStorage.h"
 #include "HtmlView.h"
 #include "ProgramPaths.h"
 #include "QueuedModalUi.h"
@@ -368,10 +367,36 @@ private slots:
         QStringList visited;
         for (int i = 0; i < 9; ++i) {
             QTest::keyClick(Focus(), Qt::Key_Tab);
-            visited << Storage(w)->ActiveControlName();
+            visited << w.ActiveControlName();
         }
         QCOMPARE(visited, (QStringList{"seForenames", "rdoNum", "chkPhy", "btnGo", "btnClose", "btnSaveAs",
                                        "btnCopy", "wb", "rdoGender"}));
+    }
+
+    void activeControlName_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("radio item gives its group") << "rdoNum:2"
+                                                    << "rdoNum";
+        QTest::newRow("number box") << "seForenames"
+                                    << "seForenames";
+        QTest::newRow("button") << "btnCopy"
+                                << "btnCopy";
+        QTest::newRow("nothing focused") << ""
+                                         << "";
+    }
+    void activeControlName()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QString, name);
+        TfrmTessarin& w = *F.Window;
+        QVERIFY(ShowActive(w));
+        if (focus.isEmpty())
+            Focus()->clearFocus();
+        else
+            Target(w, focus)->setFocus();
+        QCOMPARE(w.ActiveControlName(), name);
     }
 
     void radioGroupIsOneTabStop_data()
@@ -563,6 +588,9 @@ private slots:
         QCOMPARE(TSettingsSandbox::Read("chkPhy_Checked"), "True");
         QCOMPARE(TSettingsSandbox::Read("seForenames_Value"), "7");
         QCOMPARE(TSettingsSandbox::Read("ActiveControl"), "btnClose");
+        QCOMPARE(TSettingsSandbox::Read("PixelsPerInch").toString(),
+                 QString::number(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch())));
+        QCOMPARE(TSettingsSandbox::Open()->childGroups(), QStringList{"Options"});
 
         TfrmTessarin& w = *F.Window;
         QVERIFY(ShowActive(w));
@@ -662,6 +690,14 @@ private slots:
                                       << "True" << 1;
         QTest::newRow("checked yes leaves it") << "chkPhy_Checked"
                                                << "yes" << 0;
+        QTest::newRow("forenames 3x is 0") << "seForenames_Value"
+                                           << "3x" << 1;
+        QTest::newRow("gender too large is 0") << "rdoGender_ItemIndex"
+                                               << "99999999999" << 0;
+        QTest::newRow("checked in any case") << "chkPhy_Checked"
+                                             << "tRUE" << 1;
+        QTest::newRow("checked 1 leaves it") << "chkPhy_Checked"
+                                             << "1" << 0;
     }
     void malformedStoredValues()
     {
@@ -768,7 +804,7 @@ private slots:
         };
         QList<TSeen> seen;
         // Connected after the window's own handler, so it runs right after it.
-        connect(Storage(w), &TFormStorage::RestorePlacement, this, [&] {
+        connect(&w, &TfrmTessarin::Restored, this, [&] {
             seen.append({w.isVisible(), Physical(w)->isChecked(), ItemIndex(w, "rdoNum"), w.geometry()});
         });
         QVERIFY(ShowActive(w));
