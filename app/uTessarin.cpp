@@ -345,6 +345,7 @@ void TfrmTessarin::CreateStorage()
 void TfrmTessarin::RunCommand(const std::function<void()>& body)
 {
     try {
+        FCommandMessages.BeginCommand();
         FSession.BeginCommand();
         body();
     } catch (const std::exception& e) {
@@ -466,10 +467,9 @@ void TfrmTessarin::ShowGoResult(const TGoResult& result, const TSheetOptions& sh
     UpdateHistoryActions();
 }
 
-TGoOptions TfrmTessarin::GoOptions() const
+TDrawOptions TfrmTessarin::GoOptions() const
 {
-    return {GenderOf(rdoGender->ItemIndex()), seForenames->Value(), chkPhy->isChecked(),
-            FCulture.toStdString()};
+    return {GenderOf(rdoGender->ItemIndex()), seForenames->Value(), chkPhy->isChecked(), {FCulture.toStdString()}};
 }
 
 void TfrmTessarin::Back1Click()
@@ -680,7 +680,20 @@ void TfrmTessarin::sysStorageRestorePlacement()
 
 TSheetOptions TfrmTessarin::SheetOptions() const
 {
-    return {rdoNum->ItemIndex(), chkPhy->isChecked()};
+    return {NumerologyModeOf(rdoNum->ItemIndex()), chkPhy->isChecked()};
+}
+
+TNumerologyMode NumerologyModeOf(int itemIndex)
+{
+    // No item chosen (-1) shows the full name's reading, as every choice but Off does.
+    switch (itemIndex) {
+    case 0:
+        return nmOff;
+    case 2:
+        return nmAllNames;
+    default:
+        return nmFullNameOnly;
+    }
 }
 
 void TfrmTessarin::BrowseList(TBrowseList list)

@@ -22,6 +22,9 @@ class TRadioGroup;
 class TSpinEdit;
 
 // The program's one window: options, commands, the view of the pages.
+// The numerology option of the window's radio group: no item chosen (-1) is the full name only.
+TNumerologyMode NumerologyModeOf(int itemIndex);
+
 class TfrmTessarin : public QWidget
 {
     Q_OBJECT
@@ -40,7 +43,7 @@ public:
     TModalUi& ModalUi() { return *FModalUi; }
     void SetModalUi(std::unique_ptr<TModalUi> modalUi);
     // The fixed-text messages for the core, each shown once per command.
-    IMessages& Messages() { return FSession.Messages(); }
+    IMessages& Messages() { return FCommandMessages; }
 
     void setVisible(bool visible) override;
 
@@ -147,7 +150,7 @@ private:
 
     void ShowError(const std::string& message);
     TSheetOptions SheetOptions() const;
-    TGoOptions GoOptions() const;
+    TDrawOptions GoOptions() const;
     void Reroll(TCharacterPart part);
     // A new character on screen, or the message drawn instead.
     void ShowGoResult(const TGoResult& result, const TSheetOptions& sheet);
@@ -174,7 +177,8 @@ private:
 
     std::unique_ptr<TModalUi> FModalUi;
     TBoxMessages FBoxMessages{*this};
-    TSession FSession{FBoxMessages};
+    TCommandMessages FCommandMessages{FBoxMessages};
+    TSession FSession{FCommandMessages};
     bool FFirstRestore = false;
     QString FStartupFile;
     bool FRestoreDone = false;

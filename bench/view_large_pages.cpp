@@ -63,7 +63,7 @@ TPage SurnamePage(int rows)
     }
     list.close();
     TNoMessages messages;
-    const TNameDatabase db(QFile::encodeName(dir.path()).toStdString() + "/", messages, Source);
+    const TNameDatabase db(QFile::encodeName(dir.path()).toStdString() + "/", messages);
     return BuildBrowsePage(TBrowseList::Surnames, *BrowseRows(TBrowseList::Surnames, db));
 }
 
@@ -76,7 +76,7 @@ TPage ListPage(const QString& list, const QString& folder)
     if (!lists.contains(list))
         throw std::runtime_error("no such list: " + list.toStdString());
     TNoMessages messages;
-    const TNameDatabase db(QFile::encodeName(folder).toStdString() + "/", messages, Source);
+    const TNameDatabase db(QFile::encodeName(folder).toStdString() + "/", messages);
     const auto rows = BrowseRows(lists[list], db);
     if (!rows)
         throw std::runtime_error("the folder has no such list file");

@@ -365,7 +365,7 @@ struct TStagedFolder
 
 TSheetOptions SheetOptions(const TArguments& args)
 {
-    return {args.Choice("numerology", {"off", "full", "all"}, 0), args.IsSet("physical")};
+    return {TNumerologyMode(args.Choice("numerology", {"off", "full", "all"}, 0)), args.IsSet("physical")};
 }
 
 // Ends a batch whose output nobody reads any more, when nothing else needs its characters.
@@ -446,13 +446,13 @@ int Generate(TSession& session, const TArguments& args, TStandardOutput& out)
     if (!args.Words().isEmpty())
         throw EUsage("generate takes no arguments");
     TBatchOptions options;
-    options.Gender = Gender(args);
-    options.ForenameCount = static_cast<int>(args.Number("forenames", 1, 1, MaxForenames));
-    options.Physical = args.IsSet("physical");
+    options.Draw.Gender = Gender(args);
+    options.Draw.ForenameCount = static_cast<int>(args.Number("forenames", 1, 1, MaxForenames));
+    options.Draw.Physical = args.IsSet("physical");
     options.Count = args.Number("count", 1, 1, 100'000'000);
     options.Unique = args.IsSet("unique");
-    options.Origin = args.Value("origin", "");
-    options.Culture = Culture(args);
+    options.Draw.Filter.Origin = args.Value("origin", "");
+    options.Draw.Filter.Culture = Culture(args);
     options.Seed = Seed(args);
     const TSheetOptions sheet = SheetOptions(args);
     std::optional<TPdfOutput> pdf;
@@ -469,7 +469,7 @@ int Generate(TSession& session, const TArguments& args, TStandardOutput& out)
     TellSeed(args, options.Seed);
     if (pdf) {
         TProgress progress(options.Count);
-        GenerateBatch(session, options, [&](size_t index, const TCharacter& character) {
+        session.GenerateBatch(options, [&](size_t index, const TCharacter& character) {
             StopIfInterrupted();
             pdf->Add(character);
             if (folder)
@@ -487,7 +487,7 @@ int Generate(TSession& session, const TArguments& args, TStandardOutput& out)
     TProgress progress(options.Count);
     renderer.Begin(out.Text());
     try {
-        GenerateBatch(session, options, [&](size_t index, const TCharacter& character) {
+        session.GenerateBatch(options, [&](size_t index, const TCharacter& character) {
             StopIfInterrupted();
             renderer.Add(out.Text(), character);
             // JSON Lines are read as they come: each character is written when it is drawn.
@@ -591,11 +591,11 @@ int Reroll(TSession& session, const TArguments& args, TStandardOutput& out, TStd
     if (loaded.Result != TLoadResult::Loaded)
         return ExitFailure;
 
-    const TSeededDraws draws(session, seed);
+    session.SeedDraws(seed);
     const TCharacter& character = loaded.Character;
     const int forenames = static_cast<int>(
         args.Number("forenames", std::clamp<int>(character.ForenameCount, 1, MaxForenames), 1, MaxForenames));
-    const TGoResult result = session.Reroll(part->second, {GenderOf(character), forenames, false, culture});
+    const TGoResult result = session.Reroll(part->second, {GenderOf(character), forenames, false, {culture}});
     // Nothing is written when the part cannot be drawn: the character keeps what it had.
     if (result.Message)
         throw ETessarinError(*result.Message);
@@ -625,7 +625,7 @@ int Cultures(TSession& session, const TArguments& args, TStandardOutput& out)
     return 0;
 }
 
-int Browse(TSession& session, const TArguments& args, TStandardOutput& out)
+int Browse(TSession& session, const TArguments& args, TStandardOutput& out, IMessages& messages)
 {
     static const std::map<std::string, TBrowseList> lists{{"male", TBrowseList::Male},
                                                           {"female", TBrowseList::Female},
@@ -638,15 +638,14 @@ int Browse(TSession& session, const TArguments& args, TStandardOutput& out)
     const TFormat format = Format(args);
     const auto browse = session.Browse(list->second);
     if (!browse) {
-        session.Messages().ShowMessage("There is no " + session.DataDir() + BrowseFileName(list->second) +
-                                       ".");
+        messages.ShowMessage("There is no " + session.DataDir() + BrowseFileName(list->second) + ".");
         return ExitFailure;
     }
     RenderBrowse(out.Text(), format, browse->List, browse->Rows);
     return 0;
 }
 
-int Lookup(TSession& session, const TArguments& args, TStandardOutput& out)
+int Lookup(TSession& session, const TArguments& args, TStandardOutput& out, IMessages& messages)
 {
     const QStringList words = args.Words();
     if (words.size() < 2 || (words[0] != "first" && words[0] != "surname"))
@@ -657,8 +656,7 @@ int Lookup(TSession& session, const TArguments& args, TStandardOutput& out)
     const std::string name = words.mid(1).join(' ').toStdString();
     const auto found = surname ? session.SurnameLookup(name) : session.FirstNameLookup(name, Gender(args));
     if (!found) {
-        session.Messages().ShowMessage("\"" + name + "\" is not in the " +
-                                       (surname ? "surnames." : "first names."));
+        messages.ShowMessage("\"" + name + "\" is not in the " + (surname ? "surnames." : "first names."));
         return ExitFailure;
     }
     RenderLookup(out.Text(), Format(args), *found, surname);
@@ -682,9 +680,9 @@ int RunCommand(const std::string& command, TSession& session, const TArguments& 
     if (command == "show")
         return Show(session, args, out, messages);
     if (command == "browse")
-        return Browse(session, args, out);
+        return Browse(session, args, out, messages);
     if (command == "lookup")
-        return Lookup(session, args, out);
+        return Lookup(session, args, out, messages);
     if (command == "reroll")
         return Reroll(session, args, out, messages);
     if (command == "cultures")
