@@ -469,7 +469,10 @@ void TfrmTessarin::ShowGoResult(const TGoResult& result, const TSheetOptions& sh
 
 TDrawOptions TfrmTessarin::GoOptions() const
 {
-    return {GenderOf(rdoGender->ItemIndex()), seForenames->Value(), chkPhy->isChecked(), {FCulture.toStdString()}};
+    return {GenderOf(rdoGender->ItemIndex()),
+            seForenames->Value(),
+            chkPhy->isChecked(),
+            {FCulture.toStdString()}};
 }
 
 void TfrmTessarin::Back1Click()

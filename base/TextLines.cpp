@@ -1,5 +1,7 @@
 #include "TextLines.h"
 
+#include <cstdint>
+
 TLineStarts CountLineStarts(std::string_view text, size_t begin, size_t end)
 {
     const char* bytes = text.data();
@@ -14,12 +16,13 @@ TLineStarts CountLineStarts(std::string_view text, size_t begin, size_t end)
     constexpr size_t Block = 64;
     size_t i = begin;
     for (; end - i >= Block; i += Block) {
-        unsigned starts = 0;
-        unsigned nul = 0;
+        // Byte-wide sums: a block has at most 64 starts.
+        uint8_t starts = 0;
+        uint8_t nul = 0;
         for (size_t k = 0; k < Block; ++k) {
             const char c = bytes[i + k];
-            starts += unsigned(!IsLineBreak(c) & IsLineBreak(bytes[i + k - 1]));
-            nul |= unsigned(c == '\0');
+            starts += uint8_t(!IsLineBreak(c) & IsLineBreak(bytes[i + k - 1]));
+            nul |= uint8_t(c == '\0');
         }
         scan.Starts += starts;
         scan.HasNul |= nul != 0;

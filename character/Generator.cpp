@@ -176,7 +176,8 @@ std::optional<std::string> PhysiqueProblem(const TGenerationLimits& limits, TGen
     return AgeLimitsProblem(limits, settingsName);
 }
 
-void PreparePhysique(const TDrawSource& source, TGender gender, const std::string& prefix, TPhysique& physique)
+void PreparePhysique(const TDrawSource& source, TGender gender, const std::string& prefix,
+                     TPhysique& physique)
 {
     const TNameDatabase& db = source.Database;
     const TGenerationLimits& limits = source.Limits;
@@ -192,7 +193,8 @@ void PreparePhysique(const TDrawSource& source, TGender gender, const std::strin
                                             : limits.LowAge + random.Random(limits.AgeRange - limits.LowAge));
     for (size_t k = 0; k < std::size(TraitFiles); ++k) {
         TShortString<25>& trait = physique.*TraitFiles[k].Field;
-        trait = db.TraitForAge(random, prefix + TraitFiles[k].FileName, drawn[k], physique.Age, trait.Capacity);
+        trait =
+            db.TraitForAge(random, prefix + TraitFiles[k].FileName, drawn[k], physique.Age, trait.Capacity);
     }
     // Uniform over Low .. Top - 1; the limits were checked, so this ends.
     const THeightLimits height = HeightLimitsFor(limits, gender);
@@ -261,8 +263,8 @@ std::optional<std::string> GenerateCharacter(const TDrawSource& source, const TD
     return std::nullopt;
 }
 
-std::optional<std::string> RerollPart(const TDrawSource& source, const TDrawOptions& options, TCharacterPart part,
-                                      TCharacter& current)
+std::optional<std::string> RerollPart(const TDrawSource& source, const TDrawOptions& options,
+                                      TCharacterPart part, TCharacter& current)
 {
     const TNameDatabase& db = source.Database;
     const std::string& culture = options.Filter.Culture;

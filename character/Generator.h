@@ -64,8 +64,8 @@ enum class TCharacterPart
 };
 
 // Draws one part of current again and keeps the rest, for the character's own gender (the options'
-// is not used). Forenames take the options' count; the full name, short name and full name's reading follow new names,
-// and each new name gets its reading. Physique obeys the limits as Go does. A message (limits,
+// is not used). Forenames take the options' count; the full name, short name and full name's reading follow
+// new names, and each new name gets its reading. Physique obeys the limits as Go does. A message (limits,
 // culture) changes nothing: a surname drawn again for a culture without family names is one.
 [[nodiscard]] std::optional<std::string> RerollPart(const TDrawSource& source, const TDrawOptions& options,
                                                     TCharacterPart part, TCharacter& current);

@@ -29,7 +29,8 @@ void CheckSplit(std::string_view line, char delimiter)
 {
     // An empty text has no piece.
     const std::vector<std::string_view> pieces = SplitFields(line, delimiter);
-    const std::vector<std::string> expected = line.empty() ? std::vector<std::string>{} : Ref::Split(line, delimiter);
+    const std::vector<std::string> expected =
+        line.empty() ? std::vector<std::string>{} : Ref::Split(line, delimiter);
     Ref::Expect(std::vector<std::string>(pieces.begin(), pieces.end()) == expected);
 }
 

@@ -152,7 +152,8 @@ const TNonEmptyLines* TNameDatabase::List(const std::string& fileName) const
 }
 
 std::optional<TNameDatabase::TDrawLines> TNameDatabase::DrawLines(const std::string& fileName, TListKind kind,
-                                                                  TGender gender, const TNameFilter& filter) const
+                                                                  TGender gender,
+                                                                  const TNameFilter& filter) const
 {
     const TNonEmptyLines* lines = List(fileName);
     if (!lines)
@@ -321,7 +322,8 @@ std::optional<size_t> TNameDatabase::DistinctSurnames(TGender gender, const TNam
 void TNameDatabase::PickFirstName(TRandom& random, const std::string& genderPrefix, TNameEntry& entry,
                                   const TNameFilter& filter) const
 {
-    const auto lines = NameLines(genderPrefix + "Names.dat", lkFirstNames, TGender::None, filter, FirstNameError);
+    const auto lines =
+        NameLines(genderPrefix + "Names.dat", lkFirstNames, TGender::None, filter, FirstNameError);
     if (!lines)
         return;
     const TLineFields fields = PickedFields(DrawLine(*lines, random));

@@ -121,10 +121,14 @@ public:
     // What the pickers can give with the filter, for checks before many draws: the lines they draw
     // among, and the different names (every spelling of a first name; surnames as they are shown).
     // Nothing when the file is missing.
-    std::optional<size_t> FirstNameLineCount(const std::string& genderPrefix, const TNameFilter& filter = {}) const;
-    std::optional<size_t> SurnameLineCount(TGender gender = TGender::None, const TNameFilter& filter = {}) const;
-    std::optional<size_t> DistinctFirstNames(const std::string& genderPrefix, const TNameFilter& filter = {}) const;
-    std::optional<size_t> DistinctSurnames(TGender gender = TGender::None, const TNameFilter& filter = {}) const;
+    std::optional<size_t> FirstNameLineCount(const std::string& genderPrefix,
+                                             const TNameFilter& filter = {}) const;
+    std::optional<size_t> SurnameLineCount(TGender gender = TGender::None,
+                                           const TNameFilter& filter = {}) const;
+    std::optional<size_t> DistinctFirstNames(const std::string& genderPrefix,
+                                             const TNameFilter& filter = {}) const;
+    std::optional<size_t> DistinctSurnames(TGender gender = TGender::None,
+                                           const TNameFilter& filter = {}) const;
 
     // The cultures the name files label their entries with, by name (ASCII case ignored), each
     // with its number of entries in each file. Missing files count nothing.
@@ -159,8 +163,8 @@ private:
         std::string_view Line(size_t index) const { return Chosen ? (*Chosen)[index] : All->Line(index); }
     };
     // gender chooses among surnames only.
-    std::optional<TDrawLines> DrawLines(const std::string& fileName, TListKind kind, TGender gender = TGender::None,
-                                        const TNameFilter& filter = {}) const;
+    std::optional<TDrawLines> DrawLines(const std::string& fileName, TListKind kind,
+                                        TGender gender = TGender::None, const TNameFilter& filter = {}) const;
     std::optional<TDrawLines> NameLines(const std::string& fileName, TListKind kind, TGender gender,
                                         const TNameFilter& filter, const char* missingMessage) const;
     const TNonEmptyLines* NameList(const std::string& fileName, const char* missingMessage) const;

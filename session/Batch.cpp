@@ -66,8 +66,8 @@ void GenerateBatch(TNameDatabase& db, const TGenerationLimits& limits, const std
     const auto listed = [&](std::optional<size_t> lines) {
         return filter.Culture.empty() || !lines ? lines : std::optional<size_t>(std::max<size_t>(*lines, 1));
     };
-    CheckNameList(listed(db.FirstNameLineCount(prefix, filter)), db.DataDir() + prefix + "Names.dat", "first name",
-                  filter.Origin, "a meaning labelled");
+    CheckNameList(listed(db.FirstNameLineCount(prefix, filter)), db.DataDir() + prefix + "Names.dat",
+                  "first name", filter.Origin, "a meaning labelled");
     CheckNameList(listed(db.SurnameLineCount(gender, filter)), db.DataDir() + "LastNames.dat", "surname",
                   filter.Origin, "an origin");
     if (!db.HasNumerologyTable())

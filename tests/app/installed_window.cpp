@@ -101,8 +101,9 @@ private slots:
         const TCharacter& c = Window().Session().CurrentCharacter();
         QVERIFY(!c.FullName.Empty());
         QVERIFY2(ViewText().contains(QString::fromUtf8(c.ShortName.Str())), qPrintable(ViewText()));
-        QCOMPARE(ReadAll(PageFile()), PageBytes(BuildCharacterSheet(c, NumerologyModeOf(Window().rdoNum->ItemIndex()),
-                                                                    Window().chkPhy->isChecked())));
+        QCOMPARE(ReadAll(PageFile()),
+                 PageBytes(BuildCharacterSheet(c, NumerologyModeOf(Window().rdoNum->ItemIndex()),
+                                               Window().chkPhy->isChecked())));
         QVERIFY(!FileExists(PageFileFor(ProgramFilePath())));
     }
 

@@ -393,9 +393,9 @@ private slots:
         TRecordingMessages messages;
         const TCharacter before = Earlier();
         TCharacter record = before;
-        QVERIFY_THROWS_EXCEPTION(
-            EStringListError, (void)GenerateCharacter({TNameDatabase(db.Dir(), messages), Source, TGenerationLimits{}},
-                                                      {TGender::Male, 2, true}, record));
+        QVERIFY_THROWS_EXCEPTION(EStringListError, (void)GenerateCharacter({TNameDatabase(db.Dir(), messages),
+                                                                            Source, TGenerationLimits{}},
+                                                                           {TGender::Male, 2, true}, record));
         QVERIFY(Bytes(record) == Bytes(before));
     }
 
@@ -407,9 +407,9 @@ private slots:
         TRecordingMessages messages;
         const TCharacter before = Earlier();
         TCharacter record = before;
-        QVERIFY_THROWS_EXCEPTION(
-            EFOpenError, (void)GenerateCharacter({TNameDatabase(db.Dir(), messages), Source, TGenerationLimits{}},
-                                                 {TGender::Female, 2, true}, record));
+        QVERIFY_THROWS_EXCEPTION(EFOpenError, (void)GenerateCharacter({TNameDatabase(db.Dir(), messages),
+                                                                       Source, TGenerationLimits{}},
+                                                                      {TGender::Female, 2, true}, record));
         // Names, gender and physique are committed; the skills and scores are as they were.
         QCOMPARE(record.ForenameCount, uint8_t(2));
         QCOMPARE(record.FullName.Str(), "Anna Anna Smith"s);
@@ -493,7 +493,8 @@ private slots:
         const TNameDatabase db(SourceFixture("db"), messages);
         TCharacter record = Earlier();
         const uint32_t state = Source.State();
-        QCOMPARE(GenerateCharacter({db, Source, limits}, {GenderOf(gender), 1, true}, record).value_or(""), problem);
+        QCOMPARE(GenerateCharacter({db, Source, limits}, {GenderOf(gender), 1, true}, record).value_or(""),
+                 problem);
         if (problem.empty())
             return;
         QVERIFY(Bytes(record) == Bytes(Earlier()));
@@ -573,7 +574,8 @@ private slots:
         const TNameDatabase db(SourceFixture("db"), messages);
         if (!problem.empty()) {
             TCharacter record = Earlier();
-            QCOMPARE(GenerateCharacter({db, Source, limits}, {TGender::Male, 1, true}, record).value_or(""), problem);
+            QCOMPARE(GenerateCharacter({db, Source, limits}, {TGender::Male, 1, true}, record).value_or(""),
+                     problem);
             QVERIFY(Bytes(record) == Bytes(Earlier()));
             QVERIFY(!GenerateCharacter({db, Source, limits}, {TGender::Male, 1, false}, record));
             return;
@@ -666,7 +668,8 @@ private slots:
             for (uint32_t k = 0; k < 30; ++k) {
                 Source.SetRandomizeSource([k] { return k; });
                 TCharacter record;
-                QVERIFY(!GenerateCharacter({db, Source, TGenerationLimits{}}, {TGender::Male, 1, true}, record));
+                QVERIFY(
+                    !GenerateCharacter({db, Source, TGenerationLimits{}}, {TGender::Male, 1, true}, record));
                 QVERIFY(record.Physique.Age < 40);
                 QCOMPARE(record.Physique.Mouth.Str(), mouth);
                 // The age told is the first character's.
@@ -702,7 +705,8 @@ private slots:
         for (uint32_t clock = 1; clock <= 300; ++clock) {
             Source.SetRandomizeSource([clock] { return clock; });
             TCharacter record;
-            QVERIFY(!GenerateCharacter({db, Source, TGenerationLimits{}}, {GenderOf(gender), 1, false}, record));
+            QVERIFY(
+                !GenerateCharacter({db, Source, TGenerationLimits{}}, {GenderOf(gender), 1, false}, record));
             drawn.insert(record.Surname.Name.Str());
             // The readings are of the form drawn.
             QCOMPARE(record.Surname.Numerology.Str(), db.GetNumerology(record.Surname.Name.View()));
@@ -844,10 +848,10 @@ private slots:
         limits.MaleLowHeight = 9;
         limits.FemaleLowHeight = 9;
         QVERIFY(RerollPart({db, Source, limits}, {TGender::None, 1, true}, TCharacterPart::Physique, record));
-        QCOMPARE(RerollPart({db, Source, limits}, {TGender::None, 1, true, {"Anglo-Saxon"}}, TCharacterPart::Forenames,
-                            record)
+        QCOMPARE(RerollPart({db, Source, limits}, {TGender::None, 1, true, {"Anglo-Saxon"}},
+                            TCharacterPart::Forenames, record)
                      .value_or(""),
-            "No first name in \"" TESSARIN_SOURCE_DB "/Names.dat\" is of the culture \"Anglo-Saxon\"."s);
+                 "No first name in \"" TESSARIN_SOURCE_DB "/Names.dat\" is of the culture \"Anglo-Saxon\"."s);
         QVERIFY(Bytes(record) == Bytes([] {
                     TCharacter earlier = Earlier();
                     earlier.Gender = 2;
@@ -887,8 +891,8 @@ private slots:
         QVERIFY(!GenerateCharacter({db, Source, TGenerationLimits{}}, {TGender::Male, 2, false}, record));
         QVERIFY(!record.Surname.Name.Empty());
         const TCharacter before = record;
-        QCOMPARE(RerollPart({db, Source, TGenerationLimits{}}, {TGender::Male, 2, false, {culture}}, TCharacterPart(part),
-                            record)
+        QCOMPARE(RerollPart({db, Source, TGenerationLimits{}}, {TGender::Male, 2, false, {culture}},
+                            TCharacterPart(part), record)
                      .value_or(""),
                  problem);
         QVERIFY(Bytes(record) == Bytes(before));
@@ -901,7 +905,8 @@ private slots:
         TRecordingMessages messages;
         TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
         TCharacter record = Earlier();
-        QCOMPARE(GenerateCharacter({db, Source, TGenerationLimits{}}, {TGender::Male, 1, false, {"aztec", "spanish"}}, record)
+        QCOMPARE(GenerateCharacter({db, Source, TGenerationLimits{}},
+                                   {TGender::Male, 1, false, {"aztec", "spanish"}}, record)
                      .value_or(""),
                  "No first name in \"" TESSARIN_SOURCE_DB
                  "/Male_Names.dat\" is of the culture \"aztec\" and has "
@@ -941,8 +946,8 @@ private slots:
         for (uint32_t k = 0; k < 1000; ++k) {
             Source.SetRandomizeSource([k] { return k; });
             TCharacter record = Earlier();
-            const auto result =
-                GenerateCharacter({db, Source, TGenerationLimits{}}, {GenderOf(gender), 2, false, {culture}}, record);
+            const auto result = GenerateCharacter({db, Source, TGenerationLimits{}},
+                                                  {GenderOf(gender), 2, false, {culture}}, record);
             QCOMPARE(result.value_or(""), problem);
             if (!problem.empty()) {
                 QVERIFY(Bytes(record) == Bytes(Earlier()));

@@ -245,7 +245,8 @@ private slots:
                 for (const std::string_view field : fields)
                     QVERIFY2(!field.empty() && field.size() <= 255,
                              (where + ": empty or long field").c_str());
-                culture = format == FirstNames ? FirstNameCulture(std::string(fields[1])) : std::string(fields[1]);
+                culture =
+                    format == FirstNames ? FirstNameCulture(std::string(fields[1])) : std::string(fields[1]);
                 QVERIFY2(FCultures.count(culture),
                          (where + ": culture \"" + culture + "\" is not in the README's table").c_str());
                 ++labels[culture];
