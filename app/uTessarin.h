@@ -21,10 +21,10 @@ class THtmlView;
 class TRadioGroup;
 class TSpinEdit;
 
-// The program's one window: options, commands, the view of the pages.
 // The numerology option of the window's radio group: no item chosen (-1) is the full name only.
 TNumerologyMode NumerologyModeOf(int itemIndex);
 
+// The program's one window: options, commands, the view of the pages.
 class TfrmTessarin : public QWidget
 {
     Q_OBJECT
