@@ -546,6 +546,7 @@ bool TfrmTessarin::eventFilter(QObject* watched, QEvent* e)
 void TfrmTessarin::RunCommand(const std::function<void()>& body)
 {
     try {
+        FCommandMessages.BeginCommand();
         FSession.BeginCommand();
         body();
     } catch (const std::exception& e) {
@@ -582,15 +583,15 @@ void TfrmTessarin::ShowGoResult(const TGoResult& result, const TSheetOptions& sh
 }
 
 // The session's options for a draw, read from the controls.
-TGoOptions TfrmTessarin::GoOptions() const
+TDrawOptions TfrmTessarin::GoOptions() const
 {
-    return {GenderOf(ItemIndex(rdoGender)), seForenames->value(), chkPhy->isChecked(),
-            FCulture.toStdString()};
+    return {
+        GenderOf(ItemIndex(rdoGender)), seForenames->value(), chkPhy->isChecked(), {FCulture.toStdString()}};
 }
 
 TSheetOptions TfrmTessarin::SheetOptions() const
 {
-    return {ItemIndex(rdoNum), chkPhy->isChecked()};
+    return {NumerologyModeOf(ItemIndex(rdoNum)), chkPhy->isChecked()};
 }
 
 void TfrmTessarin::ShowFromHistory(const std::function<std::optional<TCharacter>()>& step)
@@ -753,6 +754,19 @@ void TfrmTessarin::sysStorageRestorePlacement()
         if (!FStartupFile.isEmpty())
             LoadCharacter(CoreFileName(FStartupFile));
     });
+}
+
+TNumerologyMode NumerologyModeOf(int itemIndex)
+{
+    // No item chosen (-1) shows the full name's reading, as every choice but Off does.
+    switch (itemIndex) {
+    case 0:
+        return nmOff;
+    case 2:
+        return nmAllNames;
+    default:
+        return nmFullNameOnly;
+    }
 }
 
 void TfrmTessarin::BrowseList(TBrowseList list)

@@ -20,6 +20,9 @@ class QSpinBox;
 class TBrowseView;
 class THtmlView;
 
+// The numerology option of the window's radio group: no item chosen (-1) is the full name only.
+TNumerologyMode NumerologyModeOf(int itemIndex);
+
 // The program's one window: options, commands, the view of the pages. Its controls are found by
 // their names ("rdoGender", "btnGo", "wb", ...), as the stored state knows them.
 class TfrmTessarin : public QWidget
@@ -38,7 +41,7 @@ public:
 
     TModalUi& ModalUi() { return *FModalUi; }
     // The fixed-text messages for the core, each shown once per command.
-    IMessages& Messages() { return FSession.Messages(); }
+    IMessages& Messages() { return FCommandMessages; }
 
     void setVisible(bool visible) override;
 
@@ -126,7 +129,7 @@ private:
 
     void ShowError(const std::string& message);
     TSheetOptions SheetOptions() const;
-    TGoOptions GoOptions() const;
+    TDrawOptions GoOptions() const;
     void Reroll(TCharacterPart part);
     // Back and Forward: the character they step to, when there is one.
     void ShowFromHistory(const std::function<std::optional<TCharacter>()>& step);
@@ -157,7 +160,8 @@ private:
 
     std::unique_ptr<TModalUi> FModalUi;
     TBoxMessages FBoxMessages{*this};
-    TSession FSession{FBoxMessages};
+    TCommandMessages FCommandMessages{FBoxMessages};
+    TSession FSession{FCommandMessages};
     bool FFirstRestore = false;
     QString FStartupFile;
     bool FRestored = false;

@@ -8,12 +8,7 @@
 namespace {
 std::string_view TrimBlanks(std::string_view s)
 {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return Trim(s, [](char c) { return c == ' ' || c == '\t'; });
 }
 
 int HexDigit(char c)

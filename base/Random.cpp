@@ -9,6 +9,20 @@ uint32_t MillisecondsSinceUtcMidnight()
     const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     return static_cast<uint32_t>(ms % 86'400'000);
 }
+
+// splitmix64: every bit of the seed and the index reaches every bit of the state.
+uint64_t Mix(uint64_t x)
+{
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+uint32_t Derive(uint64_t seed, uint64_t index, uint64_t redraw, uint64_t use)
+{
+    return static_cast<uint32_t>(Mix(Mix(Mix(Mix(seed) ^ index) ^ redraw) ^ use) >> 32);
+}
 } // namespace
 
 int32_t TRandom::Random(int32_t n)
@@ -21,4 +35,11 @@ int32_t TRandom::Random(int32_t n)
 void TRandom::Randomize()
 {
     FState = FSource ? FSource() : MillisecondsSinceUtcMidnight();
+}
+
+void TRandom::Seed(uint64_t seed, uint64_t index, uint64_t redraw)
+{
+    FState = Derive(seed, index, redraw, 0);
+    const uint32_t reseed = Derive(seed, index, redraw, 1);
+    FSource = [reseed] { return reseed; };
 }

@@ -16,10 +16,12 @@ public:
 
     uint32_t State() const { return FState; }
     void SetState(uint32_t state) { FState = state; }
-    // What Randomize takes instead of the clock: a repeatable batch derives it from its seed, tests
-    // fix it. An empty function restores the clock.
+    // What Randomize takes instead of the clock; tests fix it. An empty function restores the clock.
     void SetRandomizeSource(std::function<uint32_t()> source) { FSource = std::move(source); }
-    const std::function<uint32_t()>& RandomizeSource() const { return FSource; }
+    // Repeatable draws: the state, and what every Randomize from now on takes, derived from seed and
+    // a character's place in a batch (its index, and its redraw when a batch draws it again). The
+    // same seed and place give the same draws.
+    void Seed(uint64_t seed, uint64_t index = 0, uint64_t redraw = 0);
 
 private:
     uint32_t FState = 0;

@@ -1,26 +1,35 @@
 #include "TextLines.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define TESSARIN_X86_SIMD 1
-#include <immintrin.h>
-#endif
+#include <cstdint>
 
-size_t LineEnd(std::string_view text, size_t from)
+TLineStarts CountLineStarts(std::string_view text, size_t begin, size_t end)
 {
-    size_t i = from;
-#if TESSARIN_X86_SIMD
-    // Sixteen bytes at a time (SSE2 is always there on x86-64): list lines are a few dozen bytes.
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; text.size() - i >= 16; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        const int breaks =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-        if (breaks != 0)
-            return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(breaks)));
+    const char* bytes = text.data();
+    TLineStarts scan{0, false};
+    if (begin < end && begin == 0) {
+        scan.Starts = !IsLineBreak(bytes[0]);
+        scan.HasNul = bytes[0] == '\0';
+        ++begin;
     }
-#endif
-    while (i < text.size() && !IsLineBreak(text[i]))
-        ++i;
-    return i;
+    // A line starts at each byte that is no break and follows one. Counted 64 bytes at a time in
+    // a loop of fixed length, which the compiler makes vector code of.
+    constexpr size_t Block = 64;
+    size_t i = begin;
+    for (; end - i >= Block; i += Block) {
+        // Byte-wide sums: a block has at most 64 starts.
+        uint8_t starts = 0;
+        uint8_t nul = 0;
+        for (size_t k = 0; k < Block; ++k) {
+            const char c = bytes[i + k];
+            starts += uint8_t(!IsLineBreak(c) & IsLineBreak(bytes[i + k - 1]));
+            nul |= uint8_t(c == '\0');
+        }
+        scan.Starts += starts;
+        scan.HasNul |= nul != 0;
+    }
+    for (; i < end; ++i) {
+        scan.Starts += !IsLineBreak(bytes[i]) && IsLineBreak(bytes[i - 1]);
+        scan.HasNul |= bytes[i] == '\0';
+    }
+    return scan;
 }

@@ -1,5 +1,4 @@
 #include "uStrTools.h"
-#include "Errors.h"
 
 #include <algorithm>
 
@@ -19,24 +18,6 @@ bool InSet(const TCharSet& set, char c)
 } // namespace
 
 const TCharSet WordDelims = MakeWordDelims();
-
-void TStringList::CheckIndex(int index) const
-{
-    if (index < 0 || index >= Count())
-        throw EStringListError(index);
-}
-
-const std::string& TStringList::operator[](int index) const
-{
-    CheckIndex(index);
-    return FItems[static_cast<size_t>(index)];
-}
-
-std::string& TStringList::operator[](int index)
-{
-    CheckIndex(index);
-    return FItems[static_cast<size_t>(index)];
-}
 
 std::string UpperCase(std::string_view text)
 {
@@ -62,16 +43,6 @@ bool ContainsText(std::string_view text, std::string_view part)
     return std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end();
 }
 
-std::string_view TrimControls(std::string_view text)
-{
-    const auto isControl = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!text.empty() && isControl(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isControl(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string ProperCaseLower(std::string_view text)
 {
     // Each word is found in place: a long text costs its length, not its square.
@@ -91,19 +62,12 @@ std::string ProperCaseLower(std::string_view text)
     }
 }
 
-void SplitString(TStringList& list, std::string_view text, char delimiter)
+std::vector<std::string_view> SplitFields(std::string_view text, char delimiter)
 {
-    if (text.empty())
-        return;
-    list.Clear();
-    while (true) {
-        const size_t pos = text.find(delimiter);
-        if (pos == std::string_view::npos) {
-            if (!text.empty())
-                list.Add(std::string(text));
-            return;
-        }
-        list.Add(std::string(text.substr(0, pos)));
-        text.remove_prefix(pos + 1);
-    }
+    std::vector<std::string_view> pieces;
+    ForEachField(text, delimiter, [&](std::string_view piece) {
+        pieces.push_back(piece);
+        return true;
+    });
+    return pieces;
 }

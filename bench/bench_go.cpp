@@ -74,14 +74,14 @@ void BM_Go(benchmark::State& state)
     if (!DatabaseReady(state))
         return;
     TNoMessages messages;
-    const TGenerateOptions options{TGender::Male, static_cast<int>(state.range(0)), true};
+    const TDrawOptions options{TGender::Male, static_cast<int>(state.range(0)), true};
     const TGenerationLimits limits;
     const TPageFolder folder;
     const std::string pageFile = folder.Path("tessarin.html");
     TCharacter record{};
     for (auto _ : state) {
         // Each Go is a command of its own: it reads the database afresh.
-        (void)GenerateCharacter(TNameDatabase(DataDir, messages, Source), limits, options, record);
+        (void)GenerateCharacter({TNameDatabase(DataDir, messages), Source, limits}, options, record);
         WritePageFile(pageFile, BuildCharacterSheet(record, nmAllNames, true));
     }
 }
@@ -94,7 +94,7 @@ void BM_GoFloor(benchmark::State& state)
     const std::vector<std::string> files = FilesOfOneGo(static_cast<int>(state.range(0)));
     TNoMessages messages;
     TCharacter record{};
-    (void)GenerateCharacter(TNameDatabase(DataDir, messages, Source), TGenerationLimits{},
+    (void)GenerateCharacter({TNameDatabase(DataDir, messages), Source, TGenerationLimits{}},
                             {TGender::Male, int(state.range(0)), true}, record);
     const std::string page = PageBytes(BuildCharacterSheet(record, nmAllNames, true));
     const TPageFolder folder;

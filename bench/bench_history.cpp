@@ -51,12 +51,12 @@ private:
 void FillHistory(const std::string& folder)
 {
     TNoMessages messages;
-    const TNameDatabase db(DataDir, messages, Source);
+    const TNameDatabase db(DataDir, messages);
     THistory history(folder);
     for (uint32_t k = 0; k < THistory::Limit; ++k) {
         Source.SetRandomizeSource([k] { return k; });
         TCharacter record{};
-        (void)GenerateCharacter(db, TGenerationLimits{}, {GenderOf(int(k % 3)), 3, true}, record);
+        (void)GenerateCharacter({db, Source, TGenerationLimits{}}, {GenderOf(int(k % 3)), 3, true}, record);
         history.Add(record);
     }
     Source.SetRandomizeSource({});

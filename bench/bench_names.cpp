@@ -148,7 +148,7 @@ void BM_GetNumerology(benchmark::State& state)
     TNoMessages messages;
     const std::string name = state.range(0) == 0 ? "Jonathan" : "Bartholomew Maximilian Fitzgerald-Smythe";
     for (auto _ : state)
-        benchmark::DoNotOptimize(TNameDatabase(Database().DataDir(), messages, Source).GetNumerology(name));
+        benchmark::DoNotOptimize(TNameDatabase(Database().DataDir(), messages).GetNumerology(name));
 }
 
 // One pick as a command makes it: the file read, then one draw.
@@ -158,7 +158,7 @@ void BM_PickFirstName(benchmark::State& state)
     Source.SetState(1);
     TNameEntry entry;
     for (auto _ : state) {
-        TNameDatabase(Database().DataDir(), messages, Source).PickFirstName("Male_", entry);
+        TNameDatabase(Database().DataDir(), messages).PickFirstName(Source, "Male_", entry);
         benchmark::DoNotOptimize(entry);
     }
 }
@@ -167,12 +167,12 @@ void BM_PickFirstName(benchmark::State& state)
 void PickFirstNamesInBatch(benchmark::State& state, const std::string& dataDir)
 {
     TNoMessages messages;
-    TNameDatabase db(dataDir, messages, Source);
+    TNameDatabase db(dataDir, messages);
     db.ExpectManyDraws();
     Source.SetState(1);
     TNameEntry entry;
     for (auto _ : state) {
-        db.PickFirstName("Male_", entry);
+        db.PickFirstName(Source, "Male_", entry);
         benchmark::DoNotOptimize(entry);
     }
 }
@@ -188,7 +188,7 @@ void BM_PickRandomLine(benchmark::State& state)
     Source.SetState(1);
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            TNameDatabase(Database().DataDir(), messages, Source).PickRandomLine("Skills.dat"));
+            TNameDatabase(Database().DataDir(), messages).PickRandomLine(Source, "Skills.dat"));
 }
 
 // Picks from a line of 10 MB within one batch, the files read once: a pick should cost what a
@@ -201,12 +201,12 @@ void BM_PickFirstNameLongLine(benchmark::State& state)
 void BM_PickSurnameLongLine(benchmark::State& state)
 {
     TNoMessages messages;
-    TNameDatabase db(LongLines().DataDir(), messages, Source);
+    TNameDatabase db(LongLines().DataDir(), messages);
     db.ExpectManyDraws();
     Source.SetRandomizeSource([] { return 1u; });
     TNameEntry entry;
     for (auto _ : state) {
-        db.PickSurname(entry, TGender::Male);
+        db.PickSurname(Source, entry, TGender::Male);
         benchmark::DoNotOptimize(entry);
     }
     Source.SetRandomizeSource({});
@@ -217,16 +217,16 @@ void BM_PickSurnameLongLine(benchmark::State& state)
 void BM_GenerateLongLines(benchmark::State& state)
 {
     TNoMessages messages;
-    TNameDatabase db(LongLines().DataDir(), messages, Source);
+    TNameDatabase db(LongLines().DataDir(), messages);
     db.ExpectManyDraws();
     Source.SetRandomizeSource([] { return 1u; });
     const TGenerationLimits limits;
     TCharacter character{};
     // The files are read, and each line is seen once, by the batch's first character.
-    if (GenerateCharacter(db, limits, {TGender::Male, 1, true}, character))
+    if (GenerateCharacter({db, Source, limits}, {TGender::Male, 1, true}, character))
         throw std::runtime_error("no character");
     for (auto _ : state) {
-        if (GenerateCharacter(db, limits, {TGender::Male, 1, true}, character))
+        if (GenerateCharacter({db, Source, limits}, {TGender::Male, 1, true}, character))
             throw std::runtime_error("no character");
         benchmark::DoNotOptimize(character);
     }

@@ -134,7 +134,7 @@ const TBigDatabase& RandomBytes()
 TPage BrowsePage(TBrowseList list, const std::string& dataDir)
 {
     TNoMessages messages;
-    const TNameDatabase db(dataDir, messages, Source);
+    const TNameDatabase db(dataDir, messages);
     return BuildBrowsePage(list, *BrowseRows(list, db));
 }
 
@@ -167,7 +167,7 @@ void BM_GetNumerologyOfEveryRow(benchmark::State& state)
 {
     TNoMessages messages;
     for (auto _ : state) {
-        const TNameDatabase names(Surnames().Dir(), messages, Source);
+        const TNameDatabase names(Surnames().Dir(), messages);
         for (int i = 0; i < Rows; ++i)
             benchmark::DoNotOptimize(names.GetNumerology(SurnameName(i)));
     }
@@ -192,7 +192,7 @@ void BM_RandomBytesFirstNameLookup(benchmark::State& state)
     TNoMessages messages;
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            LookUpFirstName(TNameDatabase(RandomBytes().Dir(), messages, Source), "Nobody", "Male_"));
+            LookUpFirstName(TNameDatabase(RandomBytes().Dir(), messages), "Nobody", "Male_"));
 }
 } // namespace
 

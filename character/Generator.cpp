@@ -49,12 +49,13 @@ struct TWorkingCopy
     std::string FullNameNumerology;
 };
 
-void DrawForenames(const TNameDatabase& db, const std::string& prefix, int count, TNameEntry& pick,
-                   TNameSlot* forenames)
+void DrawForenames(const TDrawSource& source, const TNameFilter& filter, const std::string& prefix, int count,
+                   TNameEntry& pick, TNameSlot* forenames)
 {
+    const TNameDatabase& db = source.Database;
     for (int k = 0; k < count; ++k) {
         // The pick buffer is not cleared between forenames: a missing file leaves the last pick.
-        db.PickFirstName(prefix, pick);
+        db.PickFirstName(source.Random, prefix, pick, filter);
         TNameSlot& slot = forenames[k];
         slot.Name = pick.Name;
         slot.Meaning = pick.Meaning;
@@ -67,12 +68,15 @@ void DrawForenames(const TNameDatabase& db, const std::string& prefix, int count
 
 // A culture without any family name (the Anglo-Saxons, ancient Egypt) gives its characters none:
 // the slot stays empty.
-void DrawSurname(const TNameDatabase& db, TGender gender, TNameSlot& slot)
+void DrawSurname(const TDrawSource& source, const TDrawOptions& options, TGender gender, TNameSlot& slot)
 {
-    if (!db.CultureFilter().empty() && db.SurnameLineCount(TGender::None) == size_t(0))
+    const TNameDatabase& db = source.Database;
+    if (!options.Filter.Culture.empty() && db.SurnameLineCount(TGender::None, options.Filter) == size_t(0))
         return;
+    if (options.ReseedAtSurnamePick)
+        source.Random.Randomize();
     TNameEntry surname;
-    db.PickSurname(surname, gender);
+    db.PickSurname(source.Random, surname, gender, options.Filter);
     slot.Name = ProperCaseLower(surname.Name);
     slot.Origin = surname.Origin;
     slot.Meaning = surname.Meaning;
@@ -118,41 +122,41 @@ bool CultureIsListed(const TNameDatabase& db, const std::string& culture)
 }
 
 // What the filters ask of a name besides its culture, for a message that names them all.
-std::string OriginClause(const TNameDatabase& db, const char* field)
+std::string OriginClause(const TNameFilter& filter, const char* field)
 {
-    const std::string& origin = db.OriginFilter();
+    const std::string& origin = filter.Origin;
     return origin.empty() ? "" : " and has " + std::string(field) + " containing \"" + origin + "\"";
 }
 
 // With a culture chosen, a culture no name file knows, or a gender that has no names of it, is told
 // so instead of drawn. The files are searched for the culture only when the draws find nothing, so
 // a batch does not pay for it at every character.
-std::optional<std::string> CultureProblem(const TNameDatabase& db, TGender gender, bool forenames,
-                                          bool surname)
+std::optional<std::string> CultureProblem(const TNameDatabase& db, const TNameFilter& filter, TGender gender,
+                                          bool forenames, bool surname)
 {
-    const std::string& culture = db.CultureFilter();
+    const std::string& culture = filter.Culture;
     if (culture.empty())
         return std::nullopt;
     const std::string prefix = GenderPrefix(gender);
-    const bool noFirstNames = forenames && db.FirstNameLineCount(prefix) == size_t(0);
-    const bool noSurnames = db.SurnameLineCount(TGender::None) == size_t(0);
+    const bool noFirstNames = forenames && db.FirstNameLineCount(prefix, filter) == size_t(0);
+    const bool noSurnames = db.SurnameLineCount(TGender::None, filter) == size_t(0);
     // First names of it are drawn: the culture is known, a culture without family names too.
     if ((noFirstNames || (!forenames && noSurnames)) && !CultureIsListed(db, culture))
         return "The name files in \"" + db.DataDir() + "\" have no culture \"" + culture + "\".";
     if (noFirstNames)
         return "No first name in \"" + db.DataDir() + prefix + "Names.dat\" is of the culture \"" + culture +
-               "\"" + OriginClause(db, "a meaning labelled") + ".";
-    if (surname && db.SurnameLineCount(gender) == size_t(0) && !noSurnames)
+               "\"" + OriginClause(filter, "a meaning labelled") + ".";
+    if (surname && db.SurnameLineCount(gender, filter) == size_t(0) && !noSurnames)
         return "No surname of the culture \"" + culture + "\" in \"" + db.DataDir() +
                "LastNames.dat\" is borne by " + (gender == TGender::Male ? "men." : "women.");
     return std::nullopt;
 }
 
-void DrawSkills(const TNameDatabase& db, TCharacter& current)
+void DrawSkills(const TDrawSource& source, TCharacter& current)
 {
     for (TSkillSlot& skill : current.Skills) {
-        skill.Name = db.PickRandomLine("Skills.dat", skill.Name.Capacity);
-        skill.Level = static_cast<uint8_t>(db.RandomSource().Random(100));
+        skill.Name = source.Database.PickRandomLine(source.Random, "Skills.dat", skill.Name.Capacity);
+        skill.Level = static_cast<uint8_t>(source.Random.Random(100));
     }
 }
 
@@ -172,22 +176,25 @@ std::optional<std::string> PhysiqueProblem(const TGenerationLimits& limits, TGen
     return AgeLimitsProblem(limits, settingsName);
 }
 
-void PreparePhysique(const TNameDatabase& db, const TGenerationLimits& limits, TGender gender,
-                     const std::string& prefix, TPhysique& physique)
+void PreparePhysique(const TDrawSource& source, TGender gender, const std::string& prefix,
+                     TPhysique& physique)
 {
+    const TNameDatabase& db = source.Database;
+    const TGenerationLimits& limits = source.Limits;
+    TRandom& random = source.Random;
     // The traits are drawn before the age, as they always were, so lists without age marks give
     // the same characters; a trait that does not fit the age is drawn again among those that do,
     // which leaves every fitting trait equally likely.
     const TTraitLine* drawn[std::size(TraitFiles)];
     for (size_t k = 0; k < std::size(TraitFiles); ++k)
-        drawn[k] = db.DrawTraitLine(prefix + TraitFiles[k].FileName);
-    TRandom& random = db.RandomSource();
+        drawn[k] = db.DrawTraitLine(random, prefix + TraitFiles[k].FileName);
     physique.Age = static_cast<uint8_t>(limits.LowAge == 0
                                             ? random.Random(limits.AgeRange)
                                             : limits.LowAge + random.Random(limits.AgeRange - limits.LowAge));
     for (size_t k = 0; k < std::size(TraitFiles); ++k) {
         TShortString<25>& trait = physique.*TraitFiles[k].Field;
-        trait = db.TraitForAge(prefix + TraitFiles[k].FileName, drawn[k], physique.Age, trait.Capacity);
+        trait =
+            db.TraitForAge(random, prefix + TraitFiles[k].FileName, drawn[k], physique.Age, trait.Capacity);
     }
     // Uniform over Low .. Top - 1; the limits were checked, so this ends.
     const THeightLimits height = HeightLimitsFor(limits, gender);
@@ -222,24 +229,25 @@ std::optional<std::string> AgeLimitsProblem(const TGenerationLimits& limits, con
            DescribeLimit(limits.AgeRange, limits.AgeRangeText) + ") in section [Options].";
 }
 
-std::optional<std::string> GenerateCharacter(const TNameDatabase& db, const TGenerationLimits& limits,
-                                             const TGenerateOptions& options, TCharacter& current)
+std::optional<std::string> GenerateCharacter(const TDrawSource& source, const TDrawOptions& options,
+                                             TCharacter& current)
 {
+    const TNameDatabase& db = source.Database;
     if (options.Physical)
-        if (auto problem = PhysiqueProblem(limits, options.Gender, options.SettingsName))
+        if (auto problem = PhysiqueProblem(source.Limits, options.Gender, source.SettingsName))
             return problem;
-    if (auto problem = CultureProblem(db, options.Gender, true, true))
+    if (auto problem = CultureProblem(db, options.Filter, options.Gender, true, true))
         return problem;
 
     const std::string prefix = GenderPrefix(options.Gender);
     // The record has ten slots; a count outside them is never written past them.
     const int count = std::clamp(options.ForenameCount, 0, MaxForenames);
     TWorkingCopy work;
-    DrawForenames(db, prefix, count, work.Pick, work.Forenames);
-    DrawSurname(db, options.Gender, work.Surname);
+    DrawForenames(source, options.Filter, prefix, count, work.Pick, work.Forenames);
+    DrawSurname(source, options, options.Gender, work.Surname);
     ComposeNames(db, work.Forenames, count, work.Surname, work);
     if (options.Physical)
-        PreparePhysique(db, limits, options.Gender, prefix, work.Physique);
+        PreparePhysique(source, options.Gender, prefix, work.Physique);
 
     // Commit. Slots from count on keep what they held.
     current.ForenameCount = static_cast<uint8_t>(count);
@@ -250,14 +258,16 @@ std::optional<std::string> GenerateCharacter(const TNameDatabase& db, const TGen
     current.Physique = work.Physique;
 
     // Drawn straight into the record: a skill file that fails leaves the names committed.
-    DrawSkills(db, current);
-    DrawScores(db.RandomSource(), current);
+    DrawSkills(source, current);
+    DrawScores(source.Random, current);
     return std::nullopt;
 }
 
-std::optional<std::string> RerollPart(const TNameDatabase& db, const TGenerationLimits& limits,
-                                      const TGenerateOptions& options, TCharacterPart part, TCharacter& current)
+std::optional<std::string> RerollPart(const TDrawSource& source, const TDrawOptions& options,
+                                      TCharacterPart part, TCharacter& current)
 {
+    const TNameDatabase& db = source.Database;
+    const std::string& culture = options.Filter.Culture;
     const TGender gender = GenderOf(current);
     const std::string prefix = GenderPrefix(gender);
     // Names are drawn into a working copy and committed with the names they make.
@@ -267,33 +277,33 @@ std::optional<std::string> RerollPart(const TNameDatabase& db, const TGeneration
     int count = std::clamp<int>(current.ForenameCount, 0, MaxForenames);
     switch (part) {
     case TCharacterPart::Forenames:
-        if (auto problem = CultureProblem(db, gender, true, false))
+        if (auto problem = CultureProblem(db, options.Filter, gender, true, false))
             return problem;
         count = std::clamp(options.ForenameCount, 0, MaxForenames);
-        DrawForenames(db, prefix, count, work.Pick, work.Forenames);
+        DrawForenames(source, options.Filter, prefix, count, work.Pick, work.Forenames);
         break;
     case TCharacterPart::Surname:
-        if (auto problem = CultureProblem(db, gender, false, true))
+        if (auto problem = CultureProblem(db, options.Filter, gender, false, true))
             return problem;
         // Go gives a character of such a culture no surname; drawing one again must not take away
         // the one the character has.
-        if (!db.CultureFilter().empty() && db.SurnameLineCount(TGender::None) == size_t(0))
-            return "The culture \"" + db.CultureFilter() + "\" has no family names: no surname in \"" +
-                   db.DataDir() + "LastNames.dat\" is of it, and the surname is left as it is.";
+        if (!culture.empty() && db.SurnameLineCount(TGender::None, options.Filter) == size_t(0))
+            return "The culture \"" + culture + "\" has no family names: no surname in \"" + db.DataDir() +
+                   "LastNames.dat\" is of it, and the surname is left as it is.";
         work.Surname = TNameSlot{};
-        DrawSurname(db, gender, work.Surname);
+        DrawSurname(source, options, gender, work.Surname);
         break;
     case TCharacterPart::Physique:
-        if (auto problem = PhysiqueProblem(limits, gender, options.SettingsName))
+        if (auto problem = PhysiqueProblem(source.Limits, gender, source.SettingsName))
             return problem;
-        PreparePhysique(db, limits, gender, prefix, work.Physique);
+        PreparePhysique(source, gender, prefix, work.Physique);
         current.Physique = work.Physique;
         return std::nullopt;
     case TCharacterPart::Skills:
-        DrawSkills(db, current);
+        DrawSkills(source, current);
         return std::nullopt;
     case TCharacterPart::Scores:
-        DrawScores(db.RandomSource(), current);
+        DrawScores(source.Random, current);
         return std::nullopt;
     }
     ComposeNames(db, work.Forenames, count, work.Surname, work);

@@ -6,12 +6,28 @@
 #include "GenerationLimits.h"
 #include "NameDatabase.h"
 
-struct TGenerateOptions
+// What a draw of a character asks for: the same for Go and Re-roll in the window, the command
+// line's generate and reroll, and every character of a batch.
+struct TDrawOptions
 {
     TGender Gender = TGender::Male;
     int ForenameCount = 1; // 1..10
     bool Physical = false; // draw traits, age and height
-    // The settings file's name as the height-limit message gives it.
+    TNameFilter Filter{};  // which names are drawn; empty: every culture and origin
+    // Every surname pick starts the random source afresh from its reseed source: the clock, or a
+    // batch's seed and the character's place (TRandom::Seed). On, as it has always been: every
+    // character drawn so far, the golden pages and each seeded batch, depends on it. Off, a draw
+    // follows from the source's state alone.
+    bool ReseedAtSurnamePick = true;
+};
+
+// What the generator draws with: the lists, the random source every draw comes from, the limits,
+// and the settings file's name as the limit messages give it.
+struct TDrawSource
+{
+    const TNameDatabase& Database;
+    TRandom& Random;
+    const TGenerationLimits& Limits;
     std::string SettingsName = "tessarin.ini";
 };
 
@@ -31,13 +47,11 @@ std::optional<std::string> AgeLimitsProblem(const TGenerationLimits& limits, con
 // attributes and height limits that admit no height (the draw would never end), changes nothing
 // and returns the message of HeightLimitsProblem, or of AgeLimitsProblem. A surname is drawn
 // among those the gender bears, in the form it bears; a trait among those that fit the age.
-// With a culture chosen in db, a culture no name file knows, a gender without first names of it, or
+// With a culture chosen in the filter, a culture no name file knows, a gender without first names of it, or
 // without a surname of it when the culture has surnames, returns a message and changes nothing; a
 // culture without surnames gives an empty one.
-[[nodiscard]] std::optional<std::string> GenerateCharacter(const TNameDatabase& db,
-                                                           const TGenerationLimits& limits,
-                                                           const TGenerateOptions& options,
-                                                           TCharacter& current);
+[[nodiscard]] std::optional<std::string> GenerateCharacter(const TDrawSource& source,
+                                                           const TDrawOptions& options, TCharacter& current);
 
 // The parts of a character that can be drawn again alone.
 enum class TCharacterPart
@@ -49,10 +63,9 @@ enum class TCharacterPart
     Scores
 };
 
-// Draws one part of current again and keeps the rest, for the character's own gender. Forenames
-// take the options' count; the full name, short name and full name's reading follow new names,
-// and each new name gets its reading. Physique obeys the limits as Go does. A message (limits,
+// Draws one part of current again and keeps the rest, for the character's own gender (the options'
+// is not used). Forenames take the options' count; the full name, short name and full name's reading follow
+// new names, and each new name gets its reading. Physique obeys the limits as Go does. A message (limits,
 // culture) changes nothing: a surname drawn again for a culture without family names is one.
-[[nodiscard]] std::optional<std::string> RerollPart(const TNameDatabase& db, const TGenerationLimits& limits,
-                                                    const TGenerateOptions& options, TCharacterPart part,
-                                                    TCharacter& current);
+[[nodiscard]] std::optional<std::string> RerollPart(const TDrawSource& source, const TDrawOptions& options,
+                                                    TCharacterPart part, TCharacter& current);

@@ -58,7 +58,6 @@ public:
     std::optional<std::string> SetKept(bool kept);
 
     // Where the history is saved; empty when it is kept in memory only.
-    const std::string& Folder() const { return FFolder; }
 
 private:
     std::string FileName(uint64_t serial, bool kept) const;

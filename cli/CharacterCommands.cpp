@@ -108,13 +108,13 @@ int RunGenerate(const TCommandContext& context)
     if (!args.Words().isEmpty())
         throw EUsage("generate takes no arguments");
     TBatchOptions options;
-    options.Gender = Gender(args);
-    options.ForenameCount = static_cast<int>(args.Number(TOption::Forenames, 1, 1, MaxForenames));
-    options.Physical = args.IsSet(TOption::Physical);
+    options.Draw.Gender = Gender(args);
+    options.Draw.ForenameCount = static_cast<int>(args.Number(TOption::Forenames, 1, 1, MaxForenames));
+    options.Draw.Physical = args.IsSet(TOption::Physical);
     options.Count = args.Number(TOption::Count, 1, 1, 100'000'000);
     options.Unique = args.IsSet(TOption::Unique);
-    options.Origin = args.Value(TOption::Origin, "");
-    options.Culture = Culture(args);
+    options.Draw.Filter.Origin = args.Value(TOption::Origin, "");
+    options.Draw.Filter.Culture = Culture(args);
     options.Seed = Seed(args);
     const TSheetOptions sheet = SheetOptions(args);
     std::optional<TPdfOutput> pdf;
@@ -131,7 +131,7 @@ int RunGenerate(const TCommandContext& context)
     TellSeed(args, options.Seed);
     if (pdf) {
         TProgress progress(options.Count);
-        GenerateBatch(session, options, [&](size_t index, const TCharacter& character) {
+        session.GenerateBatch(options, [&](size_t index, const TCharacter& character) {
             StopIfInterrupted();
             pdf->Add(character);
             if (folder)
@@ -149,7 +149,7 @@ int RunGenerate(const TCommandContext& context)
     TProgress progress(options.Count);
     renderer.Begin(out.Text());
     try {
-        GenerateBatch(session, options, [&](size_t index, const TCharacter& character) {
+        session.GenerateBatch(options, [&](size_t index, const TCharacter& character) {
             StopIfInterrupted();
             renderer.Add(out.Text(), character);
             // JSON Lines are read as they come: each character is written when it is drawn.
@@ -255,11 +255,11 @@ int RunReroll(const TCommandContext& context)
     if (loaded.Result != TLoadResult::Loaded)
         return ExitFailure;
 
-    const TSeededDraws draws(session, seed);
+    session.SeedDraws(seed);
     const TCharacter& character = loaded.Character;
     const int forenames = static_cast<int>(args.Number(
         TOption::Forenames, std::clamp<int>(character.ForenameCount, 1, MaxForenames), 1, MaxForenames));
-    const TGoResult result = session.Reroll(part, {GenderOf(character), forenames, false, culture});
+    const TGoResult result = session.Reroll(part, {GenderOf(character), forenames, false, {culture}});
     // Nothing is written when the part cannot be drawn: the character keeps what it had.
     if (result.Message)
         throw ETessarinError(*result.Message);

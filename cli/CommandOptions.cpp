@@ -50,7 +50,7 @@ void TellSeed(const TArguments& args, uint64_t seed)
 
 TSheetOptions SheetOptions(const TArguments& args)
 {
-    return {args.Choice(TOption::Numerology, 0), args.IsSet(TOption::Physical)};
+    return {TNumerologyMode(args.Choice(TOption::Numerology, 0)), args.IsSet(TOption::Physical)};
 }
 
 void RefusePdfOptions(const TArguments& args)

@@ -7,6 +7,7 @@
 #include "Formats.h"
 #include "Session.h"
 #include "StandardStreams.h"
+#include "StderrMessages.h"
 
 // browse, lookup, numerology and cultures: the database's names, read.
 
@@ -33,8 +34,7 @@ int RunBrowse(const TCommandContext& context)
     const TFormat format = Format(args);
     const auto browse = session.Browse(list->second);
     if (!browse) {
-        session.Messages().ShowMessage("There is no " + session.DataDir() + BrowseFileName(list->second) +
-                                       ".");
+        messages.ShowMessage("There is no " + session.DataDir() + BrowseFileName(list->second) + ".");
         return ExitFailure;
     }
     RenderBrowse(out.Text(), format, browse->List, browse->Rows);
@@ -53,8 +53,7 @@ int RunLookup(const TCommandContext& context)
     const std::string name = words.mid(1).join(' ').toStdString();
     const auto found = surname ? session.SurnameLookup(name) : session.FirstNameLookup(name, Gender(args));
     if (!found) {
-        session.Messages().ShowMessage("\"" + name + "\" is not in the " +
-                                       (surname ? "surnames." : "first names."));
+        messages.ShowMessage("\"" + name + "\" is not in the " + (surname ? "surnames." : "first names."));
         return ExitFailure;
     }
     RenderLookup(out.Text(), Format(args), *found, surname);

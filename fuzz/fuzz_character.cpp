@@ -94,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Expect(rightVersion && size >= CharacterFileSize && messages.Shown.empty());
     Expect(std::memcmp(&record, data + 1, sizeof record) == 0 && InRange(record));
-    for (int mode = -1; mode <= 2; ++mode)
+    for (int mode = nmOff; mode <= nmAllNames; ++mode)
         for (bool physical : {false, true})
-            BuildCharacterSheet(record, mode, physical);
+            BuildCharacterSheet(record, TNumerologyMode(mode), physical);
     return 0;
 }

@@ -1,6 +1,6 @@
 // A list file as the database reads it, against the reference line rules: its lines, its non-empty
-// lines one by one and all at once with their numbers, the scanners of every width; then every
-// line cut with SplitString at "|", "-" and blanks, its fields as the pickers read them, and
+// lines one by one and all at once with their numbers, the line scanner over any range; then every
+// line cut with SplitFields at "|", "-" and blanks, its fields as the pickers read them, and
 // ProperCase.
 #include <cstddef>
 #include <cstdint>
@@ -27,12 +27,11 @@ public:
 
 void CheckSplit(std::string_view line, char delimiter)
 {
-    // An empty text leaves the list as it was.
-    TStringList list{"before"};
-    SplitString(list, line, delimiter);
+    // An empty text has no piece.
+    const std::vector<std::string_view> pieces = SplitFields(line, delimiter);
     const std::vector<std::string> expected =
-        line.empty() ? std::vector<std::string>{"before"} : Ref::Split(line, delimiter);
-    Ref::Expect(list.Items() == expected);
+        line.empty() ? std::vector<std::string>{} : Ref::Split(line, delimiter);
+    Ref::Expect(std::vector<std::string>(pieces.begin(), pieces.end()) == expected);
 }
 
 void CheckFields(std::string_view line)
@@ -76,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const TFuzzFolder folder("fuzz_lists");
     folder.Write("Skills.dat", bytes);
     TNoMessages messages;
-    const TNameDatabase db(folder.Dir(), messages, Source);
+    const TNameDatabase db(folder.Dir(), messages);
     const TNonEmptyLines* list = db.List("Skills.dat");
     Ref::Expect(list != nullptr && list->Count() == kept.size());
     Ref::Expect(list->Text() == bytes.substr(0, bytes.find('\0')));
@@ -90,18 +89,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!lines[k].empty())
             Ref::Expect(list->LineNumber(all[next++]) == k + 1);
 
-    // Every scanner counts the same line starts and sees the same NUL, over any range.
+    // The scanner counts the same line starts and sees the same NUL over any range as over the
+    // whole.
+    Ref::Expect(list->Count() == kept.size());
     const size_t begin = size > 0 ? data[0] % (size + 1) : 0;
-    for (const auto& [from, to] : {std::pair<size_t, size_t>{0, size}, {begin, size}, {0, begin}}) {
-        const ListTextTesting::TScan plain = ListTextTesting::Scan(0, bytes, from, to);
-        if (from == 0 && to == size)
-            Ref::Expect(plain.HasNul == (bytes.find('\0') != std::string_view::npos) &&
-                        (plain.HasNul || plain.Starts == kept.size()));
-        for (int scanner = 1; scanner < ListTextTesting::ScannerCount(); ++scanner) {
-            const ListTextTesting::TScan wide = ListTextTesting::Scan(scanner, bytes, from, to);
-            Ref::Expect(wide.HasNul == plain.HasNul && (plain.HasNul || wide.Starts == plain.Starts));
-        }
-    }
+    const TLineStarts whole = CountLineStarts(bytes, 0, size);
+    const TLineStarts left = CountLineStarts(bytes, 0, begin);
+    const TLineStarts right = CountLineStarts(bytes, begin, size);
+    Ref::Expect(whole.HasNul == (bytes.find('\0') != std::string_view::npos) &&
+                (whole.HasNul || whole.Starts == kept.size()));
+    Ref::Expect(whole.HasNul == (left.HasNul || right.HasNul) &&
+                (whole.HasNul || whole.Starts == left.Starts + right.Starts));
 
     for (const std::string& line : lines) {
         CheckSplit(line, '|');

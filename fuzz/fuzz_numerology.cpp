@@ -47,13 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const TFuzzFolder folder("fuzz_numerology");
     folder.Write(NumerologyFileName, table);
     TKeptMessages messages;
-    const TNameDatabase db(folder.Dir(), messages, Source);
+    const TNameDatabase db(folder.Dir(), messages);
     Ref::Expect(db.GetNumerology(text) == reading && db.GetNumerology(text) == reading);
     Ref::Expect(messages.Shown.empty());
 
     // Without the file every call says so and reads nothing.
     folder.Remove(NumerologyFileName);
-    const TNameDatabase missing(folder.Dir(), messages, Source);
+    const TNameDatabase missing(folder.Dir(), messages);
     Ref::Expect(missing.GetNumerology(text).empty() && !missing.HasNumerologyTable());
     Ref::Expect(messages.Shown == std::vector<std::string>{NumerologyMissingMessage});
     return 0;

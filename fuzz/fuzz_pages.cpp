@@ -371,12 +371,12 @@ void CheckGo(const std::vector<std::string>& all, const std::vector<std::string>
     TKeptMessages messages;
     const TGenerationLimits limits;
     const bool physical = (seed >> 8) % 2 == 1;
-    const TGenerateOptions options{GenderOf(gender), 1 + static_cast<int>((seed >> 4) % 10), physical};
+    const TDrawOptions options{GenderOf(gender), 1 + static_cast<int>((seed >> 4) % 10), physical};
     TCharacter record{};
     Source.SetState(seed);
     try {
-        const TNameDatabase db(Folder().Dir(), messages, Source);
-        Ref::Expect(!GenerateCharacter(db, limits, options, record));
+        const TNameDatabase db(Folder().Dir(), messages);
+        Ref::Expect(!GenerateCharacter({db, Source, limits}, options, record));
     } catch (const EStringListError&) {
         Ref::Expect(mayFail);
         return;
@@ -385,9 +385,9 @@ void CheckGo(const std::vector<std::string>& all, const std::vector<std::string>
     TKeptMessages batchMessages;
     TCharacter again{};
     Source.SetState(seed);
-    TNameDatabase batch(Folder().Dir(), batchMessages, Source);
+    TNameDatabase batch(Folder().Dir(), batchMessages);
     batch.ExpectManyDraws();
-    Ref::Expect(!GenerateCharacter(batch, limits, options, again));
+    Ref::Expect(!GenerateCharacter({batch, Source, limits}, options, again));
     Ref::Expect(std::memcmp(&record, &again, sizeof record) == 0);
     Ref::Expect(batchMessages.Shown == messages.Shown);
 
@@ -426,8 +426,8 @@ void CheckGo(const std::vector<std::string>& all, const std::vector<std::string>
         Ref::Expect(body.Age < 40);
     }
     const std::string surnameLine = "<P><B>Name:</B>" + Ref::Escape(record.Surname.Name.View()) + "<BR>";
-    for (int mode = -1; mode <= 2; ++mode) {
-        const TPage sheet = BuildCharacterSheet(record, mode, physical);
+    for (int mode = nmOff; mode <= nmAllNames; ++mode) {
+        const TPage sheet = BuildCharacterSheet(record, TNumerologyMode(mode), physical);
         Ref::Expect(std::any_of(sheet.begin(), sheet.end(),
                                 [&](const std::string& line) { return line.rfind(surnameLine, 0) == 0; }));
     }
@@ -444,7 +444,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::string> all = Ref::Lines(bytes);
     const std::vector<std::string> lines = Ref::NonEmptyLines(bytes);
     TNoMessages messages;
-    const TNameDatabase db(Folder().Dir(), messages, Source);
+    const TNameDatabase db(Folder().Dir(), messages);
     for (const TBrowseList list :
          {TBrowseList::Male, TBrowseList::Female, TBrowseList::Surnames, TBrowseList::Any})
         CheckBrowse(db, list, lines);

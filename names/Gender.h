@@ -10,8 +10,7 @@ enum class TGender : uint8_t
     None = 255 // no gender chosen: the lists without a prefix
 };
 
-// The gender of an index: 0 male, 1 female, anything else (the window's -1 when no item is chosen,
-// a record's 255) none.
+// The gender of an index: 0 male, 1 female, anything else (a record's 255) none.
 TGender GenderOf(int index);
 
 // "Male_", "Female_", or empty for no gender: the prefix of the gender's list files.

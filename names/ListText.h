@@ -37,15 +37,3 @@ private:
     size_t FCount = 0;
     mutable std::optional<std::vector<std::string_view>> FLines;
 };
-
-namespace ListTextTesting {
-// The ways of scanning this processor can run, plain first, then wider vectors: tests check that
-// each gives what the line rules give.
-int ScannerCount();
-struct TScan
-{
-    size_t Starts; // non-empty lines starting in the range; of no use when HasNul
-    bool HasNul;
-};
-TScan Scan(int scanner, std::string_view text, size_t begin, size_t end);
-} // namespace ListTextTesting

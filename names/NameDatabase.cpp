@@ -100,17 +100,10 @@ std::string DrawVariant(std::string_view name, TRandom& random)
 TLineFields::TLineFields(std::string_view line)
 {
     int pieces = 0;
-    while (pieces < 3) {
-        const size_t bar = line.find('|');
-        if (bar == std::string_view::npos) {
-            // An empty last piece is not added.
-            if (!line.empty())
-                FFields[pieces++] = line;
-            break;
-        }
-        FFields[pieces++] = line.substr(0, bar);
-        line.remove_prefix(bar + 1);
-    }
+    ForEachField(line, '|', [&](std::string_view field) {
+        FFields[pieces++] = field;
+        return pieces < 3;
+    });
     // The appended empty field, when it falls among the first three.
     FCount = pieces < 3 ? pieces + 1 : 3;
 }
@@ -137,8 +130,8 @@ TLineFields TLineFields::KeptSurnameFields(TGender gender) const
     return kept;
 }
 
-TNameDatabase::TNameDatabase(std::string dataDir, IMessages& messages, TRandom& random)
-    : FDataDir(std::move(dataDir)), FMessages(messages), FRandom(random)
+TNameDatabase::TNameDatabase(std::string dataDir, IMessages& messages)
+    : FDataDir(std::move(dataDir)), FMessages(messages)
 {
 }
 
@@ -159,18 +152,24 @@ const TNonEmptyLines* TNameDatabase::List(const std::string& fileName) const
 }
 
 std::optional<TNameDatabase::TDrawLines> TNameDatabase::DrawLines(const std::string& fileName, TListKind kind,
-                                                                  TGender gender) const
+                                                                  TGender gender,
+                                                                  const TNameFilter& filter) const
 {
     const TNonEmptyLines* lines = List(fileName);
     if (!lines)
         return std::nullopt;
     // Every gender chooses among surnames: a line may be nobody's.
     const bool byGender = kind == lkSurnames;
-    const bool byOrigin = (!FOriginFilter.empty() || !FCultureFilter.empty()) && kind != lkValues;
+    const bool byOrigin = (!filter.Origin.empty() || !filter.Culture.empty()) && kind != lkValues;
     if (!byOrigin && !byGender)
         return TDrawLines{lines, FManyDraws ? &lines->Lines() : nullptr};
-    auto [found, added] =
-        FChosenLines.try_emplace(fileName + (byGender ? "/" + std::to_string(static_cast<int>(gender)) : ""));
+    std::string key = fileName;
+    if (byGender)
+        key += "/" + std::to_string(static_cast<int>(gender));
+    // A filter's texts may hold any byte but NUL, which no list line holds either.
+    if (byOrigin)
+        key += std::string(1, '\0') + filter.Culture + std::string(1, '\0') + filter.Origin;
+    auto [found, added] = FChosenLines.try_emplace(std::move(key));
     if (!added)
         return TDrawLines{lines, &found->second};
     std::string_view unread;
@@ -185,7 +184,7 @@ std::optional<TNameDatabase::TDrawLines> TNameDatabase::DrawLines(const std::str
             if (!BorneBy(field, gender))
                 continue;
         }
-        if (!byOrigin || PassesFilters(line, kind, FOriginFilter, FCultureFilter))
+        if (!byOrigin || PassesFilters(line, kind, filter.Origin, filter.Culture))
             found->second.push_back(line);
     }
     if (!unread.empty())
@@ -228,10 +227,10 @@ void TNameDatabase::TellOnce(const std::string& subject, const std::string& text
 }
 
 std::optional<TNameDatabase::TDrawLines> TNameDatabase::NameLines(const std::string& fileName, TListKind kind,
-                                                                  TGender gender,
+                                                                  TGender gender, const TNameFilter& filter,
                                                                   const char* missingMessage) const
 {
-    auto lines = DrawLines(fileName, kind, gender);
+    auto lines = DrawLines(fileName, kind, gender, filter);
     if (!lines)
         FMessages.ShowMessage(missingMessage);
     return lines;
@@ -243,18 +242,6 @@ const TNonEmptyLines* TNameDatabase::NameList(const std::string& fileName, const
     if (!lines)
         FMessages.ShowMessage(missingMessage);
     return lines;
-}
-
-void TNameDatabase::SetOriginFilter(std::string text)
-{
-    FOriginFilter = std::move(text);
-    FChosenLines.clear();
-}
-
-void TNameDatabase::SetCultureFilter(std::string culture)
-{
-    FCultureFilter = std::move(culture);
-    FChosenLines.clear();
 }
 
 std::vector<TNameDatabase::TCultureCount> TNameDatabase::Cultures() const
@@ -287,21 +274,23 @@ std::vector<TNameDatabase::TCultureCount> TNameDatabase::Cultures() const
     return cultures;
 }
 
-std::optional<size_t> TNameDatabase::FirstNameLineCount(const std::string& genderPrefix) const
+std::optional<size_t> TNameDatabase::FirstNameLineCount(const std::string& genderPrefix,
+                                                        const TNameFilter& filter) const
 {
-    const auto lines = DrawLines(genderPrefix + "Names.dat", lkFirstNames);
+    const auto lines = DrawLines(genderPrefix + "Names.dat", lkFirstNames, TGender::None, filter);
     return lines ? std::optional(lines->Count()) : std::nullopt;
 }
 
-std::optional<size_t> TNameDatabase::SurnameLineCount(TGender gender) const
+std::optional<size_t> TNameDatabase::SurnameLineCount(TGender gender, const TNameFilter& filter) const
 {
-    const auto lines = DrawLines("LastNames.dat", lkSurnames, gender);
+    const auto lines = DrawLines("LastNames.dat", lkSurnames, gender, filter);
     return lines ? std::optional(lines->Count()) : std::nullopt;
 }
 
-std::optional<size_t> TNameDatabase::DistinctFirstNames(const std::string& genderPrefix) const
+std::optional<size_t> TNameDatabase::DistinctFirstNames(const std::string& genderPrefix,
+                                                        const TNameFilter& filter) const
 {
-    const auto lines = DrawLines(genderPrefix + "Names.dat", lkFirstNames);
+    const auto lines = DrawLines(genderPrefix + "Names.dat", lkFirstNames, TGender::None, filter);
     if (!lines)
         return std::nullopt;
     std::set<std::string, std::less<>> names;
@@ -319,9 +308,9 @@ std::optional<size_t> TNameDatabase::DistinctFirstNames(const std::string& gende
     return names.size();
 }
 
-std::optional<size_t> TNameDatabase::DistinctSurnames(TGender gender) const
+std::optional<size_t> TNameDatabase::DistinctSurnames(TGender gender, const TNameFilter& filter) const
 {
-    const auto lines = DrawLines("LastNames.dat", lkSurnames, gender);
+    const auto lines = DrawLines("LastNames.dat", lkSurnames, gender, filter);
     if (!lines)
         return std::nullopt;
     std::set<std::string, std::less<>> names;
@@ -330,17 +319,19 @@ std::optional<size_t> TNameDatabase::DistinctSurnames(TGender gender) const
     return names.size();
 }
 
-void TNameDatabase::PickFirstName(const std::string& genderPrefix, TNameEntry& entry) const
+void TNameDatabase::PickFirstName(TRandom& random, const std::string& genderPrefix, TNameEntry& entry,
+                                  const TNameFilter& filter) const
 {
-    const auto lines = NameLines(genderPrefix + "Names.dat", lkFirstNames, TGender::None, FirstNameError);
+    const auto lines =
+        NameLines(genderPrefix + "Names.dat", lkFirstNames, TGender::None, filter, FirstNameError);
     if (!lines)
         return;
-    const TLineFields fields = PickedFields(DrawLine(*lines, FRandom));
+    const TLineFields fields = PickedFields(DrawLine(*lines, random));
     entry.Name = fields[0];
     entry.Meaning = fields[1];
     // The variants are those of the name as stored, after the cut to the record's width.
     if (entry.Name.find('-') != std::string::npos)
-        entry.Name = DrawVariant(entry.Name, FRandom);
+        entry.Name = DrawVariant(entry.Name, random);
 }
 
 void TNameDatabase::FindFirstName(std::string_view name, const std::string& genderPrefix,
@@ -377,16 +368,13 @@ void TNameDatabase::FindFirstName(std::string_view name, const std::string& gend
     });
 }
 
-void TNameDatabase::PickSurname(TNameEntry& entry, TGender gender) const
+void TNameDatabase::PickSurname(TRandom& random, TNameEntry& entry, TGender gender,
+                                const TNameFilter& filter) const
 {
-    // Every surname pick starts the random source afresh, from the clock or, in a batch, from the
-    // seed and the character's place. Kept because every character drawn so far depends on it:
-    // the golden pages and each seeded batch give the same characters only with this reseed.
-    FRandom.Randomize();
-    const auto lines = NameLines("LastNames.dat", lkSurnames, gender, SurnameError);
+    const auto lines = NameLines("LastNames.dat", lkSurnames, gender, filter, SurnameError);
     if (!lines)
         return;
-    const TLineFields fields = PickedFields(DrawLine(*lines, FRandom), gender);
+    const TLineFields fields = PickedFields(DrawLine(*lines, random), gender);
     // A surname without "|" gives two fields: Name and Origin are written before reading the
     // meaning fails.
     entry.Name = fields[0];
@@ -426,13 +414,13 @@ void TNameDatabase::FindSurname(std::string_view name, TNameEntry& entry) const
     });
 }
 
-std::string TNameDatabase::PickRandomLine(const std::string& fileName, size_t width) const
+std::string TNameDatabase::PickRandomLine(TRandom& random, const std::string& fileName, size_t width) const
 {
     const auto lines = DrawLines(fileName, lkValues);
     if (!lines)
         return {};
     // A draw past the end (an empty file) gives an empty text.
-    const auto index = static_cast<size_t>(FRandom.Random(static_cast<int32_t>(lines->Count())));
+    const auto index = static_cast<size_t>(random.Random(static_cast<int32_t>(lines->Count())));
     return index < lines->Count() ? std::string(KeptText(lines->Line(index), width)) : std::string();
 }
 
@@ -465,17 +453,17 @@ const std::vector<TTraitLine>* TNameDatabase::TraitLines(const std::string& file
     return &traits;
 }
 
-const TTraitLine* TNameDatabase::DrawTraitLine(const std::string& fileName) const
+const TTraitLine* TNameDatabase::DrawTraitLine(TRandom& random, const std::string& fileName) const
 {
     const std::vector<TTraitLine>* traits = TraitLines(fileName);
     if (!traits)
         return nullptr;
-    const auto index = static_cast<size_t>(FRandom.Random(static_cast<int32_t>(traits->size())));
+    const auto index = static_cast<size_t>(random.Random(static_cast<int32_t>(traits->size())));
     return index < traits->size() ? &(*traits)[index] : nullptr;
 }
 
-std::string TNameDatabase::TraitForAge(const std::string& fileName, const TTraitLine* drawn, int age,
-                                       size_t width) const
+std::string TNameDatabase::TraitForAge(TRandom& random, const std::string& fileName, const TTraitLine* drawn,
+                                       int age, size_t width) const
 {
     if (!drawn)
         return {};
@@ -485,7 +473,7 @@ std::string TNameDatabase::TraitForAge(const std::string& fileName, const TTrait
     const std::vector<TTraitLine>& traits = *TraitLines(fileName);
     const auto fitting = static_cast<int32_t>(std::count_if(
         traits.begin(), traits.end(), [age](const TTraitLine& trait) { return trait.Fits(age); }));
-    int32_t index = FRandom.Random(fitting);
+    int32_t index = random.Random(fitting);
     if (fitting == 0) {
         TellOnce(fileName + "|age", "No line of " + Quoted(FDataDir + fileName) + " fits the age " +
                                         std::to_string(age) + ": the trait is left empty.");

@@ -33,7 +33,7 @@ struct TNameEntry
     bool operator==(const TNameEntry&) const = default;
 };
 
-// The first three "|"-separated fields of a list line as SplitString cuts them, with one empty
+// The first three "|"-separated fields of a list line as ForEachField cuts them, with one empty
 // field appended so that a missing last field reads as empty; views into the line. Reading a field
 // the line does not give throws EStringListError, as the string list does.
 class TLineFields
@@ -53,6 +53,17 @@ private:
     int FCount = 0;
 };
 
+// Which names a draw takes from the lists, ASCII case ignored; empty fields let every name through.
+// Culture: a surname whose origin is it, a first name whose label's culture ("Italian" of
+// "(Italian, from Welsh)") is it. Origin: a surname whose origin, a first name whose meaning's label
+// in parentheses ("old ruler (Germanic)"), contains it. Trait and skill lists are never filtered.
+struct TNameFilter
+{
+    std::string Culture;
+    std::string Origin;
+    bool operator==(const TNameFilter&) const = default;
+};
+
 // An entry with the numerology of its name, as the lookups and browses give it.
 struct TNameLookup
 {
@@ -64,35 +75,36 @@ struct TNameLookup
 // numerology table. Each file is read at its first use and then kept: one database object serves
 // one command, so every command reads the database afresh. Missing name files are reported through
 // the messages at every call, a line that cannot be drawn as written once an object; other errors
-// are thrown. Every draw comes from the random source it is given, the session's. One thread at a
-// time.
+// are thrown. Every draw comes from the random source the caller passes, and takes only the names
+// its filter lets through. One thread at a time.
 class TNameDatabase
 {
 public:
-    TNameDatabase(std::string dataDir, IMessages& messages, TRandom& random);
+    TNameDatabase(std::string dataDir, IMessages& messages);
 
     const std::string& DataDir() const { return FDataDir; }
-    // The source the pickers draw from, which the generator's own draws share.
-    TRandom& RandomSource() const { return FRandom; }
 
     // A missing file leaves entry as it was.
-    void PickFirstName(const std::string& genderPrefix, TNameEntry& entry) const;
+    void PickFirstName(TRandom& random, const std::string& genderPrefix, TNameEntry& entry,
+                       const TNameFilter& filter = {}) const;
     void FindFirstName(std::string_view name, const std::string& genderPrefix, TNameEntry& entry) const;
     // Draws among the surnames a character of the gender bears, and gives the form it bears. A
     // line whose name has more than one "/" is drawn for no one, and told.
-    void PickSurname(TNameEntry& entry, TGender gender = TGender::None) const;
+    void PickSurname(TRandom& random, TNameEntry& entry, TGender gender = TGender::None,
+                     const TNameFilter& filter = {}) const;
     // Either form of a surname finds it, and gives the form looked up.
     void FindSurname(std::string_view name, TNameEntry& entry) const;
     // A line of a value file of the folder, or an empty text when the file is missing or has no
     // such line; cut to width bytes as a record field of that width keeps it.
-    std::string PickRandomLine(const std::string& fileName, size_t width = std::string::npos) const;
+    std::string PickRandomLine(TRandom& random, const std::string& fileName,
+                               size_t width = std::string::npos) const;
     // A trait's first draw, made before the age is known: a line of the file, with one draw when
     // the file exists; null when it is missing or has no line.
-    const TTraitLine* DrawTraitLine(const std::string& fileName) const;
+    const TTraitLine* DrawTraitLine(TRandom& random, const std::string& fileName) const;
     // The text a character of the age shows for the trait drawn from the file, cut to width
     // bytes: the drawn line's when it fits the age, or else one drawn among the lines that fit.
     // Empty when nothing was drawn, and when no line fits the age (which is told).
-    std::string TraitForAge(const std::string& fileName, const TTraitLine* drawn, int age,
+    std::string TraitForAge(TRandom& random, const std::string& fileName, const TTraitLine* drawn, int age,
                             size_t width) const;
     // The reading of text; "ERROR" is shown and an empty text returned when the table is missing.
     std::string GetNumerology(std::string_view text) const;
@@ -106,23 +118,17 @@ public:
 
     // A list file of the folder; null when there is no such file, EFOpenError when it cannot be read.
     const TNonEmptyLines* List(const std::string& fileName) const;
-    // From now on the pickers draw only surnames whose origin, and first names whose meaning's
-    // label in parentheses ("old ruler (Germanic)"), contain text, ASCII case ignored. Empty text
-    // draws from every line.
-    void SetOriginFilter(std::string text);
-    const std::string& OriginFilter() const { return FOriginFilter; }
-    // From now on the pickers draw only names of this culture, ASCII case ignored: a surname whose
-    // origin is it, a first name whose label's culture ("Italian" of "(Italian, from Welsh)") is
-    // it. Both filters may be set; empty draws from every culture.
-    void SetCultureFilter(std::string culture);
-    const std::string& CultureFilter() const { return FCultureFilter; }
-    // What the pickers can give, for checks before many draws: the lines they draw among, and the
-    // different names (every spelling of a first name; surnames as they are shown). Nothing when
-    // the file is missing.
-    std::optional<size_t> FirstNameLineCount(const std::string& genderPrefix) const;
-    std::optional<size_t> SurnameLineCount(TGender gender = TGender::None) const;
-    std::optional<size_t> DistinctFirstNames(const std::string& genderPrefix) const;
-    std::optional<size_t> DistinctSurnames(TGender gender = TGender::None) const;
+    // What the pickers can give with the filter, for checks before many draws: the lines they draw
+    // among, and the different names (every spelling of a first name; surnames as they are shown).
+    // Nothing when the file is missing.
+    std::optional<size_t> FirstNameLineCount(const std::string& genderPrefix,
+                                             const TNameFilter& filter = {}) const;
+    std::optional<size_t> SurnameLineCount(TGender gender = TGender::None,
+                                           const TNameFilter& filter = {}) const;
+    std::optional<size_t> DistinctFirstNames(const std::string& genderPrefix,
+                                             const TNameFilter& filter = {}) const;
+    std::optional<size_t> DistinctSurnames(TGender gender = TGender::None,
+                                           const TNameFilter& filter = {}) const;
 
     // The cultures the name files label their entries with, by name (ASCII case ignored), each
     // with its number of entries in each file. Missing files count nothing.
@@ -158,9 +164,9 @@ private:
     };
     // gender chooses among surnames only.
     std::optional<TDrawLines> DrawLines(const std::string& fileName, TListKind kind,
-                                        TGender gender = TGender::None) const;
+                                        TGender gender = TGender::None, const TNameFilter& filter = {}) const;
     std::optional<TDrawLines> NameLines(const std::string& fileName, TListKind kind, TGender gender,
-                                        const char* missingMessage) const;
+                                        const TNameFilter& filter, const char* missingMessage) const;
     const TNonEmptyLines* NameList(const std::string& fileName, const char* missingMessage) const;
     // The lines of a trait file read for their age marks, once a command; the first line whose
     // mark fits no age is told (it is never drawn). Null when the file is missing.
@@ -178,11 +184,9 @@ private:
 
     std::string FDataDir;
     IMessages& FMessages;
-    TRandom& FRandom;
-    std::string FOriginFilter;
-    std::string FCultureFilter;
     bool FManyDraws = false;
     mutable std::map<std::string, std::optional<TNonEmptyLines>, std::less<>> FLists;
+    // By file, gender and filter.
     mutable std::map<std::string, std::vector<std::string_view>, std::less<>> FChosenLines;
     mutable std::map<std::string, std::vector<TTraitLine>, std::less<>> FTraitLines;
     mutable std::map<std::pair<const char*, int>, TLineFields> FPickedFields;

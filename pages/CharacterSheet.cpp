@@ -37,10 +37,9 @@ const TPhysicalLine PhysicalLines[] = {
 };
 } // namespace
 
-TPage BuildCharacterSheet(const TCharacter& record, int numerologyMode, bool physical)
+TPage BuildCharacterSheet(const TCharacter& record, TNumerologyMode numerologyMode, bool physical)
 {
-    // Any state but "Off" shows the full name's reading, also when no item is chosen; only
-    // "All Names" adds the column.
+    // Any state but "Off" shows the full name's reading; only "All Names" adds the column.
     const bool fullNameReading = numerologyMode != nmOff;
     const bool numerologyColumn = numerologyMode == nmAllNames;
     const std::string fullName = Field(record.FullName);

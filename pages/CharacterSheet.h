@@ -2,7 +2,7 @@
 #include "Character.h"
 #include "Page.h"
 
-// The numerology option: -1 when no item is chosen.
+// The numerology option.
 enum TNumerologyMode : int
 {
     nmOff = 0,
@@ -13,13 +13,13 @@ enum TNumerologyMode : int
 // What a sheet shows besides the names, as the window's options were when it was asked for.
 struct TSheetOptions
 {
-    int NumerologyMode = nmOff; // -1 when no item is chosen
+    TNumerologyMode NumerologyMode = nmOff;
     bool Physical = false;
 };
 
 // The character sheet of record, following the numerology option and the physical-attributes box
 // as they are when it is built. Reads at most ten forenames and never past a field.
-TPage BuildCharacterSheet(const TCharacter& record, int numerologyMode, bool physical);
+TPage BuildCharacterSheet(const TCharacter& record, TNumerologyMode numerologyMode, bool physical);
 inline TPage BuildCharacterSheet(const TCharacter& record, const TSheetOptions& sheet)
 {
     return BuildCharacterSheet(record, sheet.NumerologyMode, sheet.Physical);

@@ -233,7 +233,7 @@ std::string MarkdownText(std::string_view bytes)
 void MarkdownCharacter(std::string& out, const TCharacter& c, const TSheetOptions& show)
 {
     const bool all = show.NumerologyMode == nmAllNames;
-    // As on the sheet: every state but "Off", also when no item is chosen.
+    // As on the sheet: every state but "Off".
     const bool full = show.NumerologyMode != nmOff;
     out += "## " + MarkdownText(c.FullName.View()) + "\n\n";
     out += "*" + MarkdownText(c.ShortName.View()) + "*\n\n";
@@ -278,7 +278,7 @@ void MarkdownCharacter(std::string& out, const TCharacter& c, const TSheetOption
 void TextCharacter(std::string& out, const TCharacter& c, const TSheetOptions& show)
 {
     const bool all = show.NumerologyMode == nmAllNames;
-    // As on the sheet: every state but "Off", also when no item is chosen.
+    // As on the sheet: every state but "Off".
     const bool full = show.NumerologyMode != nmOff;
     const auto reading = [](const TShortString<255>& numerology, bool shown) {
         return shown && !numerology.Empty() ? " [" + PlainText(numerology.View()) + "]" : std::string();

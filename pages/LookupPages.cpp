@@ -30,15 +30,13 @@ TNumerologyLookup LookUpNumerology(std::string_view text, const TNameDatabase& d
 {
     TNumerologyLookup lookup{std::string(text), db.GetNumerology(text), {}};
     if (text.find(' ') != std::string_view::npos) {
-        TStringList words;
-        SplitString(words, text, ' ');
-        words.Add({});
-        for (const std::string& piece : words.Items()) {
-            if (piece.empty())
-                continue;
-            const std::string_view word = TrimControls(piece);
-            lookup.Words.emplace_back(word, db.GetNumerology(word));
-        }
+        ForEachField(text, ' ', [&](std::string_view piece) {
+            if (!piece.empty()) {
+                const std::string_view word = TrimControls(piece);
+                lookup.Words.emplace_back(word, db.GetNumerology(word));
+            }
+            return true;
+        });
     }
     return lookup;
 }

@@ -1,12 +1,7 @@
 #include "Page.h"
+#include "TextLines.h"
 
 #include <algorithm>
-#include <array>
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define TESSARIN_X86_SIMD 1
-#endif
 
 namespace {
 const char* Entity(char c)
@@ -25,35 +20,17 @@ const char* Entity(char c)
     }
 }
 
-// The bytes Entity replaces, looked up in one step: pages escape every byte of every field.
-constexpr std::array<bool, 256> Markup = [] {
-    std::array<bool, 256> markup{};
-    for (unsigned char c : std::string_view("&<>\""))
-        markup[c] = true;
-    return markup;
-}();
+// The bytes Entity replaces.
+bool IsMarkup(char c)
+{
+    return c == '&' || c == '<' || c == '>' || c == '"';
+}
 
-// The first byte at or after from that Entity replaces, or the end of text. A browse page escapes
-// every field of every line, so whole runs without markup are skipped sixteen bytes at a time.
+// The first byte at or after from that Entity replaces, or the end of text: a browse page escapes
+// every field of every line, and most hold none.
 size_t FindMarkup(std::string_view text, size_t from)
 {
-    size_t i = from;
-#if TESSARIN_X86_SIMD
-    const __m128i amp = _mm_set1_epi8('&');
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i gt = _mm_set1_epi8('>');
-    const __m128i quot = _mm_set1_epi8('"');
-    for (; text.size() - i >= 16; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, quot)));
-        if (const int mask = _mm_movemask_epi8(hits))
-            return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    }
-#endif
-    while (i < text.size() && !Markup[static_cast<unsigned char>(text[i])])
-        ++i;
-    return i;
+    return FindByte(text, from, IsMarkup);
 }
 } // namespace
 

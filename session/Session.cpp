@@ -73,10 +73,15 @@ void TSession::BeginCommand()
     FDatabase.reset();
 }
 
-void TSession::SetDataDir(std::string dataDir)
+void TSession::SeedDraws(uint64_t seed)
 {
-    FDataDir = std::move(dataDir);
-    FDatabase.reset();
+    FRandom.Seed(seed);
+}
+
+void TSession::ReseedFrom(std::function<uint32_t()> reseed)
+{
+    FRandom.SetRandomizeSource(std::move(reseed));
+    FRandom.Randomize();
 }
 
 std::string TSession::SettingsName() const
@@ -88,9 +93,14 @@ TNameDatabase& TSession::Database()
 {
     if (!FDatabase) {
         CheckDataDir();
-        FDatabase = std::make_shared<TNameDatabase>(FDataDir, FMessages, FRandom);
+        FDatabase = std::make_shared<TNameDatabase>(FDataDir, FMessages);
     }
     return *FDatabase;
+}
+
+TDrawSource TSession::DrawSource()
+{
+    return {Database(), FRandom, FLimits, SettingsName()};
 }
 
 void TSession::CheckDataDir() const
@@ -106,29 +116,29 @@ std::optional<std::string> TSession::NumerologyTableProblem() const
     return FDatabase->NumerologyReadError();
 }
 
-TGoResult TSession::Go(const TGoOptions& options)
+TGoResult TSession::Go(const TDrawOptions& options)
 {
-    const TGenerateOptions generate{options.Gender, options.ForenameCount, options.Physical, SettingsName()};
-    TNameDatabase& db = Database();
-    db.SetCultureFilter(options.Culture);
-    if (auto problem = GenerateCharacter(db, FLimits, generate, FCurrentCharacter))
+    if (auto problem = GenerateCharacter(DrawSource(), options, FCurrentCharacter))
         return {std::move(problem), FCurrentCharacter};
     Remember();
     return {std::nullopt, FCurrentCharacter};
 }
 
-TGoResult TSession::Reroll(TCharacterPart part, const TGoOptions& options)
+TGoResult TSession::Reroll(TCharacterPart part, const TDrawOptions& options)
 {
     // With nothing shown since the start the record is empty: there is nothing to draw a part of.
     if (!FHistory.Current())
         return {"There is no current character to re-roll.", FCurrentCharacter};
-    const TGenerateOptions generate{options.Gender, options.ForenameCount, options.Physical, SettingsName()};
-    TNameDatabase& db = Database();
-    db.SetCultureFilter(options.Culture);
-    if (auto problem = RerollPart(db, FLimits, generate, part, FCurrentCharacter))
+    if (auto problem = RerollPart(DrawSource(), options, part, FCurrentCharacter))
         return {std::move(problem), FCurrentCharacter};
     Remember();
     return {std::nullopt, FCurrentCharacter};
+}
+
+void TSession::GenerateBatch(const TBatchOptions& options,
+                             const std::function<void(size_t index, const TCharacter& character)>& each)
+{
+    ::GenerateBatch(Database(), FLimits, SettingsName(), options, each);
 }
 
 void TSession::Remember()

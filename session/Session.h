@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Batch.h"
 #include "BrowsePages.h"
 #include "Character.h"
 #include "CharacterFile.h"
@@ -54,14 +57,6 @@ TSessionSetup SetupForProgram(const std::string& programPath, const std::string&
 TSessionSetup SetupForCommandLine(const std::string& programPath, const std::optional<std::string>& dataDir,
                                   const std::optional<std::string>& settingsFile);
 
-struct TGoOptions
-{
-    TGender Gender = TGender::Male;
-    int ForenameCount = 1; // 1..10
-    bool Physical = false; // drawn
-    std::string Culture{}; // empty: every culture
-};
-
 // What Go gives: the new current character, or the message shown instead of drawing one (height
 // limits that admit no height), the current character then unchanged.
 struct TGoResult
@@ -107,28 +102,32 @@ public:
     void BeginCommand();
 
     const std::string& DataDir() const { return FDataDir; }
-    void SetDataDir(std::string dataDir);
     const TGenerationLimits& Limits() const { return FLimits; }
     // The settings file's name as the user looks for it beside the program.
     std::string SettingsName() const;
     const std::string& PageFile() const { return FPageFile; }
     const TCharacter& CurrentCharacter() const { return FCurrentCharacter; }
-    IMessages& Messages() { return FMessages; }
-    // Every draw of the session's commands comes from it; tests and batches set its state.
-    TRandom& RandomSource() { return FRandom; }
-    // The database as the current command reads it. A database folder that must be there and is
-    // not throws ETessarinError.
-    TNameDatabase& Database();
+    // Every draw of the session's commands comes from its own random source. From now on they
+    // draw from seed as a batch draws its first character: the same seed, database and program
+    // give the same draws.
+    void SeedDraws(uint64_t seed);
+    // From now on every reseed of the source (at the start of this call, and at each surname pick)
+    // takes its value from reseed instead of the clock: tests draw what they expect.
+    void ReseedFrom(std::function<uint32_t()> reseed);
     // Why the numerology table the command read could not be read, when it could not: it then
     // gives "Unknown" for every text, as the window has always shown it.
     std::optional<std::string> NumerologyTableProblem() const;
 
     // Draws a new character into the current character, which joins the history.
-    TGoResult Go(const TGoOptions& options);
+    TGoResult Go(const TDrawOptions& options);
     // Draws one part of the current character again, for its own gender, with the options' count
-    // and culture; the new character joins the history. A message changes nothing; so it is when
+    // and filter; the new character joins the history. A message changes nothing; so it is when
     // there is no current character (none shown since the start).
-    TGoResult Reroll(TCharacterPart part, const TGoOptions& options);
+    TGoResult Reroll(TCharacterPart part, const TDrawOptions& options);
+    // A batch of characters as one command (Batch.h), which leaves the current character, the
+    // history and the session's own draws as they were.
+    void GenerateBatch(const TBatchOptions& options,
+                       const std::function<void(size_t index, const TCharacter& character)>& each);
 
     // The characters shown, this run's and those kept from earlier runs; none is current after the
     // start until one is shown. Back, Forward and Open make one of them the current character
@@ -179,6 +178,10 @@ private:
 
     // Throws when the database folder must be there and is not.
     void CheckDataDir() const;
+    // The database as the current command reads it. A database folder that must be there and is
+    // not throws ETessarinError.
+    TNameDatabase& Database();
+    TDrawSource DrawSource();
     // The current character joins the history; a history that cannot be written says so.
     void Remember();
     std::optional<TCharacter> Current(const THistory::TEntry* entry);

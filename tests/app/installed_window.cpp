@@ -124,8 +124,9 @@ private slots:
         const TCharacter& c = Window().Session().CurrentCharacter();
         QVERIFY(!c.FullName.Empty());
         QVERIFY2(ViewText().contains(QString::fromUtf8(c.ShortName.Str())), qPrintable(ViewText()));
-        QCOMPARE(ReadAll(PageFile()), PageBytes(BuildCharacterSheet(c, ItemIndex(Window(), "rdoNum"),
-                                                                    Physical(Window())->isChecked())));
+        QCOMPARE(ReadAll(PageFile()),
+                 PageBytes(BuildCharacterSheet(c, NumerologyModeOf(ItemIndex(Window(), "rdoNum")),
+                                               Physical(Window())->isChecked())));
         QVERIFY(!FileExists(PageFileFor(ProgramFilePath())));
     }
 

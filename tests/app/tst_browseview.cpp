@@ -22,7 +22,6 @@ using namespace std::string_literals;
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
-TRandom Source;
 
 class TNoMessages : public IMessages
 {
@@ -67,7 +66,7 @@ TList Generated(TBrowseList kind, int rows)
 TBrowseResult Shipped(TBrowseList list)
 {
     TNoMessages messages;
-    auto db = std::make_shared<TNameDatabase>(TESSARIN_SOURCE_DB "/", messages, Source);
+    auto db = std::make_shared<TNameDatabase>(TESSARIN_SOURCE_DB "/", messages);
     return {list, *BrowseRows(list, *db), db};
 }
 

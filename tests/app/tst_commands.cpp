@@ -60,11 +60,11 @@ class TestCommands : public QObject
         auto ui = std::make_unique<TQueuedModalUi>();
         FUi = ui.get();
         FWindow = std::make_unique<TfrmTessarin>(std::move(ui));
-        FWindow->Session().SetDataDir(FDb->Dir());
+        TSessionSetup setup = SetupForProgram(ProgramFilePath());
+        setup.DataDir = FDb->Dir();
+        FWindow->Session().Start(setup);
         // Its draws as if the clock had read 1234 when it started and at every surname pick.
-        TRandom& random = FWindow->Session().RandomSource();
-        random.SetRandomizeSource([] { return 1234u; });
-        random.Randomize();
+        FWindow->Session().ReseedFrom([] { return 1234u; });
     }
 
     // What is on screen: the list's cells in the table, or the page's text.
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(c.ShortName.Str(), shortName);
         QCOMPARE(int(c.ForenameCount), count);
         QCOMPARE(c.Physique.EyeColor.Empty(), !physical);
-        QCOMPARE(ReadAll(PageFile()), PageBytes(BuildCharacterSheet(c, mode, physical)));
+        QCOMPARE(ReadAll(PageFile()), PageBytes(BuildCharacterSheet(c, NumerologyModeOf(mode), physical)));
         QVERIFY(ViewText().contains(QString::fromStdString(shortName)));
         QVERIFY(FUi->MessagesShown.empty() && FUi->ErrorsShown.empty());
     }

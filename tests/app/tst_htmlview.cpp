@@ -254,7 +254,7 @@ private slots:
         QFETCH(int, width);
         TNoMessages messages;
         const std::optional<TPage> page =
-            BrowsePage(TBrowseList(list), TNameDatabase(TESSARIN_SOURCE_DB "/", messages, Source));
+            BrowsePage(TBrowseList(list), TNameDatabase(TESSARIN_SOURCE_DB "/", messages));
         QVERIFY(page);
         THtmlView view;
         view.resize(width, 322);

@@ -58,12 +58,12 @@ class TestWorkbench : public QObject
         auto ui = std::make_unique<TQueuedModalUi>();
         FUi = ui.get();
         FWindow = std::make_unique<TfrmTessarin>(std::move(ui));
-        FWindow->Session().SetDataDir(TESSARIN_SOURCE_DB "/");
+        TSessionSetup setup = SetupForProgram(ProgramFilePath());
+        setup.DataDir = TESSARIN_SOURCE_DB "/";
+        FWindow->Session().Start(setup);
         FWindow->SetStartupFile(startupFile);
         // Each surname pick reseeds from the clock: a clock that moves on gives other characters.
-        TRandom& random = FWindow->Session().RandomSource();
-        random.SetRandomizeSource([this] { return ++FClock; });
-        random.Randomize();
+        FWindow->Session().ReseedFrom([this] { return ++FClock; });
         // Shown and active, so that the keys reach the window's shortcuts; the options come back.
         FWindow->show();
         FWindow->activateWindow();

@@ -69,22 +69,19 @@ private slots:
         QTest::newRow("trailing after two") << "a|b|"s << std::vector<std::string>{"a", "b"};
         QTest::newRow("lone delimiter") << "|"s << std::vector<std::string>{""};
         QTest::newRow("two delimiters") << "||"s << std::vector<std::string>{"", ""};
-        QTest::newRow("empty keeps the list") << ""s << std::vector<std::string>{"before"};
+        QTest::newRow("empty has none") << ""s << std::vector<std::string>{};
     }
     void splitString()
     {
         QFETCH(std::string, text);
         QFETCH(std::vector<std::string>, pieces);
-        TStringList list{"before"};
-        SplitString(list, text, '|');
-        QCOMPARE(list.Items(), pieces);
+        const std::vector<std::string_view> split = SplitFields(text, '|');
+        QCOMPARE(std::vector<std::string>(split.begin(), split.end()), pieces);
     }
 
     void splitIsCaseSensitiveOnOneCharacter()
     {
-        TStringList list;
-        SplitString(list, "aXbxc", 'x');
-        QCOMPARE(list.Items(), (std::vector<std::string>{"aXb", "c"}));
+        QCOMPARE(SplitFields("aXbxc", 'x'), (std::vector<std::string_view>{"aXb", "c"}));
     }
 
     void wordDelimsAreTheEighteen()
@@ -92,18 +89,6 @@ private slots:
         QCOMPARE(WordDelims.count(), size_t(18));
         for (int code : {9, 10, 13, 32, 33, 34, 39, 40, 41, 44, 46, 58, 59, 63, 91, 93, 123, 125})
             QVERIFY2(WordDelims.test(size_t(code)), qPrintable(QString::number(code)));
-    }
-
-    void readingPastTheEndThrowsTheIndexError()
-    {
-        TStringList list{"a"};
-        try {
-            (void)list[1];
-            QFAIL("no error");
-        } catch (const EStringListError& e) {
-            QCOMPARE(std::string(e.what()), "List index out of bounds (1)"s);
-        }
-        QVERIFY_THROWS_EXCEPTION(EStringListError, (void)list[-1]);
     }
 };
 

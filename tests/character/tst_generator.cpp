@@ -56,7 +56,7 @@ public:
 // The reading of text by the table of the folder, as a command of its own reads it.
 std::string Reading(const std::string& dataDir, std::string_view text, IMessages& messages)
 {
-    return TNameDatabase(dataDir, messages, Source).GetNumerology(text);
+    return TNameDatabase(dataDir, messages).GetNumerology(text);
 }
 
 std::string Bytes(const TCharacter& record)
@@ -77,12 +77,12 @@ TCharacter Earlier()
     return record;
 }
 
-TCharacter Go(const std::string& dataDir, IMessages& messages, const TGenerateOptions& options,
+TCharacter Go(const std::string& dataDir, IMessages& messages, const TDrawOptions& options,
               const TCharacter& start = TCharacter{}, const TGenerationLimits& limits = TGenerationLimits{})
 {
     TCharacter record = start;
     if (const auto problem =
-            GenerateCharacter(TNameDatabase(dataDir, messages, Source), limits, options, record))
+            GenerateCharacter({TNameDatabase(dataDir, messages), Source, limits}, options, record))
         QTest::qFail(problem->c_str(), __FILE__, __LINE__);
     return record;
 }
@@ -303,6 +303,43 @@ private slots:
         QCOMPARE(Shown(boxes), QStringList("ERROR Getting First Name"));
     }
 
+    // The surname pick starts the source afresh from its reseed source (the clock), as it always
+    // has; without the option a draw follows from the source's state alone.
+    void surnamePickReseedsFromTheClock()
+    {
+        TFixtureDir dir;
+        WriteOneLineDatabase(dir);
+        dir.Write("LastNames.dat", "A|x|y\nB|x|y\nC|x|y\n");
+        TRecordingMessages messages;
+        const TNameDatabase db(dir.Dir(), messages);
+        Source.SetRandomizeSource([] { return 4242u; });
+        const auto draw = [&](uint32_t state, bool reseed) {
+            TCharacter record{};
+            Source.SetState(state);
+            TDrawOptions options{TGender::Male, 1, false};
+            options.ReseedAtSurnamePick = reseed;
+            if (GenerateCharacter({db, Source, TGenerationLimits{}}, options, record))
+                QTest::qFail("no character", __FILE__, __LINE__);
+            return record;
+        };
+        QCOMPARE(draw(1, true).Surname.Name.Str(), draw(2, true).Surname.Name.Str());
+        std::set<std::string> unseeded;
+        for (uint32_t state = 1; state <= 30; ++state)
+            unseeded.insert(draw(state, false).Surname.Name.Str());
+        QCOMPARE(unseeded, (std::set<std::string>{"A", "B", "C"}));
+
+        // Also when the file is missing (a later command finds it gone): the skills and scores
+        // drawn after it follow from the reseed.
+        dir.Remove("LastNames.dat");
+        const TNameDatabase later(dir.Dir(), messages);
+        TCharacter first{}, second{};
+        Source.SetState(3);
+        QVERIFY(!GenerateCharacter({later, Source, TGenerationLimits{}}, {TGender::Male, 1, false}, first));
+        Source.SetState(4);
+        QVERIFY(!GenerateCharacter({later, Source, TGenerationLimits{}}, {TGender::Male, 1, false}, second));
+        QVERIFY(Bytes(first) == Bytes(second));
+    }
+
     void missingSurnameFile()
     {
         TFixtureCopy db("db");
@@ -356,9 +393,9 @@ private slots:
         TRecordingMessages messages;
         const TCharacter before = Earlier();
         TCharacter record = before;
-        QVERIFY_THROWS_EXCEPTION(
-            EStringListError, (void)GenerateCharacter(TNameDatabase(db.Dir(), messages, Source),
-                                                      TGenerationLimits{}, {TGender::Male, 2, true}, record));
+        QVERIFY_THROWS_EXCEPTION(EStringListError, (void)GenerateCharacter({TNameDatabase(db.Dir(), messages),
+                                                                            Source, TGenerationLimits{}},
+                                                                           {TGender::Male, 2, true}, record));
         QVERIFY(Bytes(record) == Bytes(before));
     }
 
@@ -370,9 +407,9 @@ private slots:
         TRecordingMessages messages;
         const TCharacter before = Earlier();
         TCharacter record = before;
-        QVERIFY_THROWS_EXCEPTION(
-            EFOpenError, (void)GenerateCharacter(TNameDatabase(db.Dir(), messages, Source),
-                                                 TGenerationLimits{}, {TGender::Female, 2, true}, record));
+        QVERIFY_THROWS_EXCEPTION(EFOpenError, (void)GenerateCharacter({TNameDatabase(db.Dir(), messages),
+                                                                       Source, TGenerationLimits{}},
+                                                                      {TGender::Female, 2, true}, record));
         // Names, gender and physique are committed; the skills and scores are as they were.
         QCOMPARE(record.ForenameCount, uint8_t(2));
         QCOMPARE(record.FullName.Str(), "Anna Anna Smith"s);
@@ -453,15 +490,16 @@ private slots:
 
         // Go refuses such limits before changing anything, and ignores them without physique.
         TRecordingMessages messages;
-        const TNameDatabase db(SourceFixture("db"), messages, Source);
+        const TNameDatabase db(SourceFixture("db"), messages);
         TCharacter record = Earlier();
         const uint32_t state = Source.State();
-        QCOMPARE(GenerateCharacter(db, limits, {GenderOf(gender), 1, true}, record).value_or(""), problem);
+        QCOMPARE(GenerateCharacter({db, Source, limits}, {GenderOf(gender), 1, true}, record).value_or(""),
+                 problem);
         if (problem.empty())
             return;
         QVERIFY(Bytes(record) == Bytes(Earlier()));
         QCOMPARE(Source.State(), state);
-        QVERIFY(!GenerateCharacter(db, limits, {GenderOf(gender), 1, false}, record));
+        QVERIFY(!GenerateCharacter({db, Source, limits}, {GenderOf(gender), 1, false}, record));
         QCOMPARE(record.ForenameCount, uint8_t(1));
     }
 
@@ -533,12 +571,13 @@ private slots:
         const TGenerationLimits limits = ReadGenerationLimits(dir.Write("tessarin.ini", "[Options]\n" + options));
         QCOMPARE(AgeLimitsProblem(limits, "tessarin.ini").value_or(""), problem);
         TRecordingMessages messages;
-        const TNameDatabase db(SourceFixture("db"), messages, Source);
+        const TNameDatabase db(SourceFixture("db"), messages);
         if (!problem.empty()) {
             TCharacter record = Earlier();
-            QCOMPARE(GenerateCharacter(db, limits, {TGender::Male, 1, true}, record).value_or(""), problem);
+            QCOMPARE(GenerateCharacter({db, Source, limits}, {TGender::Male, 1, true}, record).value_or(""),
+                     problem);
             QVERIFY(Bytes(record) == Bytes(Earlier()));
-            QVERIFY(!GenerateCharacter(db, limits, {TGender::Male, 1, false}, record));
+            QVERIFY(!GenerateCharacter({db, Source, limits}, {TGender::Male, 1, false}, record));
             return;
         }
         std::set<int> ages;
@@ -546,7 +585,7 @@ private slots:
             // Every draw after the surname's follows from the clock.
             Source.SetRandomizeSource([k] { return k; });
             TCharacter record;
-            QVERIFY(!GenerateCharacter(db, limits, {GenderOf(int(k % 3)), 1, true}, record));
+            QVERIFY(!GenerateCharacter({db, Source, limits}, {GenderOf(int(k % 3)), 1, true}, record));
             ages.insert(record.Physique.Age);
         }
         QCOMPARE(*ages.begin(), lowest);
@@ -565,7 +604,7 @@ private slots:
         TGenerationLimits limits;
         limits.AgeRange = 100;
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
+        const TNameDatabase db(dir.Dir(), messages);
         const std::map<std::string, std::pair<int, int>> ages = {
             {"plain one", {0, 255}}, {"plain two", {0, 255}}, {"greying", {35, 255}},
             {"white", {60, 255}},    {"chubby", {0, 10}},     {"stubbled", {16, 50}}};
@@ -574,7 +613,7 @@ private slots:
             Source.SetRandomizeSource([k] { return k; });
             TCharacter record;
             const int gender = int(k % 3);
-            QVERIFY(!GenerateCharacter(db, limits, {GenderOf(gender), 1, true}, record));
+            QVERIFY(!GenerateCharacter({db, Source, limits}, {GenderOf(gender), 1, true}, record));
             const TShortString<25>& trait = gender == 0   ? record.Physique.EyeColor
                                             : gender == 1 ? record.Physique.HairColor
                                                           : record.Physique.Nose;
@@ -624,12 +663,13 @@ private slots:
         QString expected = QString::fromStdString(message).arg(QString::fromStdString(path));
         for (int command = 0; command < 2; ++command) {
             TRecordingMessages messages;
-            const TNameDatabase db(dir.Dir(), messages, Source);
+            const TNameDatabase db(dir.Dir(), messages);
             std::set<int> ages;
             for (uint32_t k = 0; k < 30; ++k) {
                 Source.SetRandomizeSource([k] { return k; });
                 TCharacter record;
-                QVERIFY(!GenerateCharacter(db, TGenerationLimits{}, {TGender::Male, 1, true}, record));
+                QVERIFY(
+                    !GenerateCharacter({db, Source, TGenerationLimits{}}, {TGender::Male, 1, true}, record));
                 QVERIFY(record.Physique.Age < 40);
                 QCOMPARE(record.Physique.Mouth.Str(), mouth);
                 // The age told is the first character's.
@@ -660,12 +700,13 @@ private slots:
         dir.Write("LastNames.dat", "Smirnov/Smirnova|Russian|quiet\nSingh/|Indian|lion\n/Kaur|Indian|princess\n"
                                    "Smith|English|smith\n");
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
+        const TNameDatabase db(dir.Dir(), messages);
         std::set<std::string> drawn;
         for (uint32_t clock = 1; clock <= 300; ++clock) {
             Source.SetRandomizeSource([clock] { return clock; });
             TCharacter record;
-            QVERIFY(!GenerateCharacter(db, TGenerationLimits{}, {GenderOf(gender), 1, false}, record));
+            QVERIFY(
+                !GenerateCharacter({db, Source, TGenerationLimits{}}, {GenderOf(gender), 1, false}, record));
             drawn.insert(record.Surname.Name.Str());
             // The readings are of the form drawn.
             QCOMPARE(record.Surname.Numerology.Str(), db.GetNumerology(record.Surname.Name.View()));
@@ -706,12 +747,12 @@ private slots:
         TGenerationLimits limits;
         limits.AgeRange = 100;
         TRecordingMessages messages;
-        const TNameDatabase db(dataDir, messages, Source);
+        const TNameDatabase db(dataDir, messages);
         for (uint32_t k = 0; k < 3000; ++k) {
             Source.SetRandomizeSource([k] { return k; });
             const int gender = int(k % 3);
             TCharacter record;
-            QVERIFY(!GenerateCharacter(db, limits, {GenderOf(gender), 1, true}, record));
+            QVERIFY(!GenerateCharacter({db, Source, limits}, {GenderOf(gender), 1, true}, record));
             if (gender < 2)
                 QVERIFY2(!notFor[gender].count(record.Surname.Name.Str()),
                          (record.Surname.Name.Str() + " for gender " + std::to_string(gender)).c_str());
@@ -764,15 +805,15 @@ private slots:
             mayChange.push_back(composed);
 
         TRecordingMessages messages;
-        const TNameDatabase db(TESSARIN_SOURCE_DB "/", messages, Source);
-        const TGenerateOptions options{GenderOf(gender), 3, true};
+        const TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
+        const TDrawOptions options{GenderOf(gender), 3, true};
         for (uint32_t k = 1; k <= 20; ++k) {
             Source.SetRandomizeSource([k] { return k; });
             TCharacter before;
-            QVERIFY(!GenerateCharacter(db, TGenerationLimits{}, options, before));
+            QVERIFY(!GenerateCharacter({db, Source, TGenerationLimits{}}, options, before));
             TCharacter after = before;
             Source.SetRandomizeSource([k] { return k + 1000; });
-            QVERIFY(!RerollPart(db, TGenerationLimits{}, options, TCharacterPart(part), after));
+            QVERIFY(!RerollPart({db, Source, TGenerationLimits{}}, options, TCharacterPart(part), after));
             const std::string a = Bytes(before), b = Bytes(after);
             bool changed = false;
             for (size_t at = 0; at < a.size(); ++at) {
@@ -800,17 +841,17 @@ private slots:
     void rerollRefusesWhatGoRefuses()
     {
         TRecordingMessages messages;
-        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages, Source);
+        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
         TCharacter record = Earlier();
         record.Gender = 2;
         TGenerationLimits limits;
         limits.MaleLowHeight = 9;
         limits.FemaleLowHeight = 9;
-        QVERIFY(RerollPart(db, limits, {TGender::None, 1, true}, TCharacterPart::Physique, record));
-        db.SetCultureFilter("Anglo-Saxon");
-        QCOMPARE(
-            RerollPart(db, limits, {TGender::None, 1, true}, TCharacterPart::Forenames, record).value_or(""),
-            "No first name in \"" TESSARIN_SOURCE_DB "/Names.dat\" is of the culture \"Anglo-Saxon\"."s);
+        QVERIFY(RerollPart({db, Source, limits}, {TGender::None, 1, true}, TCharacterPart::Physique, record));
+        QCOMPARE(RerollPart({db, Source, limits}, {TGender::None, 1, true, {"Anglo-Saxon"}},
+                            TCharacterPart::Forenames, record)
+                     .value_or(""),
+                 "No first name in \"" TESSARIN_SOURCE_DB "/Names.dat\" is of the culture \"Anglo-Saxon\"."s);
         QVERIFY(Bytes(record) == Bytes([] {
                     TCharacter earlier = Earlier();
                     earlier.Gender = 2;
@@ -844,14 +885,14 @@ private slots:
         QFETCH(int, part);
         QFETCH(std::string, problem);
         TRecordingMessages messages;
-        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages, Source);
+        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
         TCharacter record{};
         record.Gender = 0;
-        QVERIFY(!GenerateCharacter(db, TGenerationLimits{}, {TGender::Male, 2, false}, record));
+        QVERIFY(!GenerateCharacter({db, Source, TGenerationLimits{}}, {TGender::Male, 2, false}, record));
         QVERIFY(!record.Surname.Name.Empty());
         const TCharacter before = record;
-        db.SetCultureFilter(culture);
-        QCOMPARE(RerollPart(db, TGenerationLimits{}, {TGender::Male, 2, false}, TCharacterPart(part), record)
+        QCOMPARE(RerollPart({db, Source, TGenerationLimits{}}, {TGender::Male, 2, false, {culture}},
+                            TCharacterPart(part), record)
                      .value_or(""),
                  problem);
         QVERIFY(Bytes(record) == Bytes(before));
@@ -862,11 +903,11 @@ private slots:
     void cultureAndOriginThatNothingMeets()
     {
         TRecordingMessages messages;
-        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages, Source);
-        db.SetCultureFilter("aztec");
-        db.SetOriginFilter("spanish");
+        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
         TCharacter record = Earlier();
-        QCOMPARE(GenerateCharacter(db, TGenerationLimits{}, {TGender::Male, 1, false}, record).value_or(""),
+        QCOMPARE(GenerateCharacter({db, Source, TGenerationLimits{}},
+                                   {TGender::Male, 1, false, {"aztec", "spanish"}}, record)
+                     .value_or(""),
                  "No first name in \"" TESSARIN_SOURCE_DB
                  "/Male_Names.dat\" is of the culture \"aztec\" and has "
                  "a meaning labelled containing \"spanish\"."s);
@@ -897,8 +938,7 @@ private slots:
         QFETCH(int, gender);
         QFETCH(std::string, problem);
         TRecordingMessages messages;
-        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages, Source);
-        db.SetCultureFilter(culture);
+        TNameDatabase db(TESSARIN_SOURCE_DB "/", messages);
         const auto culturesOf = [&](const std::string& meaning) {
             const size_t open = meaning.rfind('(');
             return meaning.substr(open + 1, meaning.find_first_of(",)", open) - open - 1);
@@ -906,8 +946,8 @@ private slots:
         for (uint32_t k = 0; k < 1000; ++k) {
             Source.SetRandomizeSource([k] { return k; });
             TCharacter record = Earlier();
-            const auto result =
-                GenerateCharacter(db, TGenerationLimits{}, {GenderOf(gender), 2, false}, record);
+            const auto result = GenerateCharacter({db, Source, TGenerationLimits{}},
+                                                  {GenderOf(gender), 2, false, {culture}}, record);
             QCOMPARE(result.value_or(""), problem);
             if (!problem.empty()) {
                 QVERIFY(Bytes(record) == Bytes(Earlier()));

@@ -97,25 +97,24 @@ class TestNameDatabase : public QObject
 {
     Q_OBJECT
 
-    // Draws with the given state (for PickSurname: the clock reading its Randomize takes).
+    // Draws with the given state.
     std::string Pick(TPicker picker, const TFixtureDir& dir, uint32_t state)
     {
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
+        const TNameDatabase db(dir.Dir(), messages);
         TNameEntry slot = SlotOf("Old", "Old", "Old");
         switch (picker) {
         case FirstNamePicker:
             Source.SetState(state);
-            db.PickFirstName("Male_", slot);
+            db.PickFirstName(Source, "Male_", slot);
             return slot.Name + "/" + slot.Meaning;
         case SurnamePicker:
-            Source.SetState(~state);
-            Source.SetRandomizeSource([state] { return state; });
-            db.PickSurname(slot);
+            Source.SetState(state);
+            db.PickSurname(Source, slot);
             return Show(slot);
         case ValueLinePicker:
             Source.SetState(state);
-            return db.PickRandomLine(FileOf(picker));
+            return db.PickRandomLine(Source, FileOf(picker));
         }
         return {};
     }
@@ -219,7 +218,7 @@ private slots:
         dir.Write(FileOf(TPicker(picker)), bytes);
         TRecordingMessages messages;
         for (const bool batch : {false, true}) {
-            TNameDatabase db(dir.Dir(), messages, Source);
+            TNameDatabase db(dir.Dir(), messages);
             if (batch)
                 db.ExpectManyDraws();
             std::set<std::string> drawn;
@@ -228,14 +227,14 @@ private slots:
                 Source.SetRandomizeSource([state] { return state; });
                 TNameEntry slot;
                 if (picker == FirstNamePicker) {
-                    db.PickFirstName("Male_", slot);
+                    db.PickFirstName(Source, "Male_", slot);
                     drawn.insert(slot.Name + "/" + slot.Meaning);
                 } else if (picker == SurnamePicker) {
-                    db.PickSurname(slot, TGender::Female);
+                    db.PickSurname(Source, slot, TGender::Female);
                     drawn.insert(Show(slot));
                 } else {
                     // As the generator keeps a trait.
-                    drawn.insert(db.PickRandomLine(FileOf(TPicker(picker)), 25));
+                    drawn.insert(db.PickRandomLine(Source, FileOf(TPicker(picker)), 25));
                 }
             }
             QCOMPARE(TLines(drawn.begin(), drawn.end()), expected);
@@ -259,39 +258,16 @@ private slots:
         const TFixtureDir dir;
         dir.Write("Female_Names.dat", field + "|Gift\r\n");
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
+        const TNameDatabase db(dir.Dir(), messages);
         const std::vector<uint32_t> states = StatesDrawingEach(static_cast<int32_t>(expected.size()), 1);
         for (size_t i = 0; i < expected.size(); ++i) {
             TNameEntry slot;
             Source.SetState(states[i]);
-            db.PickFirstName("Female_", slot);
+            db.PickFirstName(Source, "Female_", slot);
             QCOMPARE(slot.Name, expected[i]);
             QCOMPARE(slot.Meaning, "Gift"s);
             QCOMPARE(Source.State(), StateAfterDraws(states[i], 2));
         }
-    }
-
-    void surnamePickReseedsFromTheClock()
-    {
-        const TFixtureDir dir;
-        dir.Write("LastNames.dat", "A|x|y\nB|x|y\nC|x|y\n");
-        TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
-        Source.SetRandomizeSource([] { return 4242u; });
-        TNameEntry first;
-        TNameEntry second;
-        Source.SetState(1);
-        db.PickSurname(first);
-        Source.SetState(2);
-        db.PickSurname(second);
-        QVERIFY(first == second);
-
-        // Also when the file is missing (a later command finds it gone).
-        dir.Remove("LastNames.dat");
-        const TNameDatabase later(dir.Dir(), messages, Source);
-        Source.SetState(3);
-        later.PickSurname(first);
-        QCOMPARE(Source.State(), 4242u);
     }
 
     void firstNameLookup_data()
@@ -392,7 +368,7 @@ private slots:
         const TFixtureDir dir;
         dir.Write("Male_Names.dat", bytes);
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
+        const TNameDatabase db(dir.Dir(), messages);
         TNameEntry slot = SlotOf("Old", "Origin", "Kept");
         Source.SetState(7);
         db.FindFirstName(key, "Male_", slot);
@@ -449,7 +425,7 @@ private slots:
         const TFixtureDir dir;
         dir.Write("LastNames.dat", bytes);
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
+        const TNameDatabase db(dir.Dir(), messages);
         TNameEntry slot = SlotOf("Old", "Old", "Old");
         db.FindSurname(key, slot);
         QCOMPARE(Show(slot), expected);
@@ -477,12 +453,12 @@ private slots:
                   "Smirnov/Smirnova|Russian|quiet\nSingh/|Indian|lion\n/Kaur|Indian|princess\n"
                   "/|Nowhere|no form\nSmith|English|smith\n");
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
+        const TNameDatabase db(dir.Dir(), messages);
         std::set<std::string> drawn;
         for (uint32_t clock = 1; clock <= 200; ++clock) {
-            Source.SetRandomizeSource([clock] { return clock; });
+            Source.SetState(clock);
             TNameEntry slot;
-            db.PickSurname(slot, GenderOf(gender));
+            db.PickSurname(Source, slot, GenderOf(gender));
             drawn.insert(slot.Name);
         }
         QCOMPARE(TLines(drawn.begin(), drawn.end()), expected);
@@ -516,11 +492,10 @@ private slots:
                                     "Rhys|ardour (Welsh)\n");
         dir.Write("LastNames.dat", "Jones|Welsh|son of John\nRossi|Italian|red\nJonesy|Welshish|x\n");
         TRecordingMessages messages;
-        TNameDatabase db(dir.Dir(), messages, Source);
-        db.SetCultureFilter(culture);
-        db.SetOriginFilter(origin);
-        QCOMPARE(db.FirstNameLineCount("Male_"), std::optional<size_t>(first.size()));
-        QCOMPARE(db.SurnameLineCount(), std::optional<size_t>(surnames.size()));
+        const TNameDatabase db(dir.Dir(), messages);
+        const TNameFilter filter{culture, origin};
+        QCOMPARE(db.FirstNameLineCount("Male_", filter), std::optional<size_t>(first.size()));
+        QCOMPARE(db.SurnameLineCount(TGender::None, filter), std::optional<size_t>(surnames.size()));
         if (first.empty())
             return;
         std::set<std::string> drawnFirst, drawnSurnames;
@@ -528,9 +503,10 @@ private slots:
             Source.SetState(state);
             Source.SetRandomizeSource([state] { return state; });
             TNameEntry slot;
-            db.PickFirstName("Male_", slot);
+            db.PickFirstName(Source, "Male_", slot, filter);
             drawnFirst.insert(slot.Name);
-            db.PickSurname(slot);
+            Source.SetState(state);
+            db.PickSurname(Source, slot, TGender::None, filter);
             drawnSurnames.insert(slot.Name);
         }
         QCOMPARE(TLines(drawnFirst.begin(), drawnFirst.end()), first);
@@ -546,7 +522,7 @@ private slots:
         dir.Write("Female_Names.dat", "Gwen|white (Welsh)\nSofia|wisdom (Italian, from Greek)\n");
         dir.Write("LastNames.dat", "Jones|Welsh|son of John\nRossi|Italian|red\nAbe|Japanese|x\n");
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
+        const TNameDatabase db(dir.Dir(), messages);
         using TCount = TNameDatabase::TCultureCount;
         const std::vector<TCount> expected{{"Italian", 0, 1, 0, 1}, {"Japanese", 0, 0, 0, 1}, {"Welsh", 2, 1, 0, 1}};
         QVERIFY(db.Cultures() == expected);
@@ -559,7 +535,7 @@ private slots:
         const TFixtureDir dir;
         dir.Write("LastNames.dat", "|English|nothing\n");
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
+        const TNameDatabase db(dir.Dir(), messages);
         for (TGender gender : {TGender::Male, TGender::Female, TGender::None})
             QCOMPARE(db.SurnameLineCount(gender), std::optional<size_t>(1));
     }
@@ -585,13 +561,13 @@ private slots:
         const TFixtureDir dir;
         dir.Write("LastNames.dat", bytes);
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
+        const TNameDatabase db(dir.Dir(), messages);
         for (TGender gender : {TGender::Male, TGender::Female, TGender::None}) {
             std::set<std::string> drawn;
             for (uint32_t clock = 1; clock <= 60; ++clock) {
-                Source.SetRandomizeSource([clock] { return clock; });
+                Source.SetState(clock);
                 TNameEntry slot;
-                db.PickSurname(slot, gender);
+                db.PickSurname(Source, slot, gender);
                 drawn.insert(slot.Name);
             }
             QCOMPARE(TLines(drawn.begin(), drawn.end()), (TLines{"Brown", "Smith"}));
@@ -609,13 +585,15 @@ private slots:
         const TFixtureDir dir;
         dir.Write("LastNames.dat", "Smith|English|a\nJones|Welsh|b\nBrown|English|c\n");
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
+        const TNameDatabase db(dir.Dir(), messages);
         for (uint32_t clock = 1; clock <= 50; ++clock) {
-            Source.SetRandomizeSource([clock] { return clock; });
             TNameEntry any, male, female;
-            db.PickSurname(any);
-            db.PickSurname(male, TGender::Male);
-            db.PickSurname(female, TGender::Female);
+            Source.SetState(clock);
+            db.PickSurname(Source, any);
+            Source.SetState(clock);
+            db.PickSurname(Source, male, TGender::Male);
+            Source.SetState(clock);
+            db.PickSurname(Source, female, TGender::Female);
             QCOMPARE(male, any);
             QCOMPARE(female, any);
         }
@@ -665,14 +643,14 @@ private slots:
         const TFixtureDir dir;
         dir.Write(picker == -1 ? "LastNames.dat" : FileOf(TPicker(picker)), bytes);
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
+        const TNameDatabase db(dir.Dir(), messages);
         TNameEntry slot = SlotOf("Old", "Old", "Old");
         Source.SetRandomizeSource([] { return 99u; });
         try {
             if (picker == FirstNamePicker)
-                db.PickFirstName("Male_", slot);
+                db.PickFirstName(Source, "Male_", slot);
             else if (picker == SurnamePicker)
-                db.PickSurname(slot);
+                db.PickSurname(Source, slot);
             else
                 db.FindSurname(key, slot);
             QFAIL("no error");
@@ -689,10 +667,10 @@ private slots:
         TRecordingMessages messages;
         dir.Write("Nose.dat", "\r\n\r\n");
         Source.SetState(5);
-        QCOMPARE(TNameDatabase(dir.Dir(), messages, Source).PickRandomLine("Nose.dat"), ""s);
+        QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine(Source, "Nose.dat"), ""s);
         QCOMPARE(Source.State(), StateAfterDraws(5, 1));
         dir.Write("Nose.dat", "");
-        QCOMPARE(TNameDatabase(dir.Dir(), messages, Source).PickRandomLine("Nose.dat"), ""s);
+        QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine(Source, "Nose.dat"), ""s);
     }
 
     void missingValueFileGivesEmptyTextWithoutDraw()
@@ -700,7 +678,7 @@ private slots:
         const TFixtureDir dir;
         TRecordingMessages messages;
         Source.SetState(5);
-        QCOMPARE(TNameDatabase(dir.Dir(), messages, Source).PickRandomLine("Male_Nose.dat"), ""s);
+        QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine(Source, "Male_Nose.dat"), ""s);
         QCOMPARE(Source.State(), 5u);
     }
 
@@ -730,19 +708,19 @@ private slots:
             QVERIFY(QDir().mkdir(QString::fromStdString(dir.Path("LastNames.dat"))));
         }
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
+        const TNameDatabase db(dir.Dir(), messages);
         TNameEntry slot = SlotOf("Old", "Old", "Old");
         const TNameEntry before = slot;
         for (int call = 0; call < 2; ++call) {
             switch (routine) {
             case 0:
-                db.PickFirstName("Male_", slot);
+                db.PickFirstName(Source, "Male_", slot);
                 break;
             case 1:
                 db.FindFirstName("Anna", "Male_", slot);
                 break;
             case 2:
-                db.PickSurname(slot);
+                db.PickSurname(Source, slot);
                 break;
             case 3:
                 db.FindSurname("Smith", slot);
@@ -760,11 +738,11 @@ private slots:
         const TFixtureDir dir;
         dir.Write("Skills.dat", "Archery\n");
         TRecordingMessages messages;
-        const TNameDatabase command(dir.Dir(), messages, Source);
-        QCOMPARE(command.PickRandomLine("Skills.dat"), "Archery"s);
+        const TNameDatabase command(dir.Dir(), messages);
+        QCOMPARE(command.PickRandomLine(Source, "Skills.dat"), "Archery"s);
         dir.Write("Skills.dat", "Fencing\n");
-        QCOMPARE(command.PickRandomLine("Skills.dat"), "Archery"s);
-        QCOMPARE(TNameDatabase(dir.Dir(), messages, Source).PickRandomLine("Skills.dat"), "Fencing"s);
+        QCOMPARE(command.PickRandomLine(Source, "Skills.dat"), "Archery"s);
+        QCOMPARE(TNameDatabase(dir.Dir(), messages).PickRandomLine(Source, "Skills.dat"), "Fencing"s);
     }
 
     void lineScannersAgreeWithTheLineRules_data()
@@ -814,17 +792,17 @@ private slots:
             QCOMPARE(TLines(lines.Lines().begin(), lines.Lines().end()), nonEmpty);
             for (size_t k = 0; k < nonEmpty.size(); k += 97)
                 QCOMPARE(std::string(lines.Line(k)), nonEmpty[k]);
-            for (int scanner = 0; scanner < ListTextTesting::ScannerCount(); ++scanner) {
-                const auto whole = ListTextTesting::Scan(scanner, text, 0, text.size());
-                const auto left = ListTextTesting::Scan(scanner, text, 0, split);
-                const auto right = ListTextTesting::Scan(scanner, text, split, text.size());
-                QCOMPARE(whole.HasNul, hasNul(0, text.size()));
-                QCOMPARE(left.HasNul, hasNul(0, split));
-                QCOMPARE(right.HasNul, hasNul(split, text.size()));
-                if (!whole.HasNul) {
-                    QCOMPARE(whole.Starts, expected);
-                    QCOMPARE(left.Starts + right.Starts, expected);
-                }
+            QCOMPARE(lines.Count(), nonEmpty.size());
+            // The scanner counts the same over any range.
+            const TLineStarts whole = CountLineStarts(text, 0, text.size());
+            const TLineStarts left = CountLineStarts(text, 0, split);
+            const TLineStarts right = CountLineStarts(text, split, text.size());
+            QCOMPARE(whole.HasNul, hasNul(0, text.size()));
+            QCOMPARE(left.HasNul, hasNul(0, split));
+            QCOMPARE(right.HasNul, hasNul(split, text.size()));
+            if (!whole.HasNul) {
+                QCOMPARE(whole.Starts, expected);
+                QCOMPARE(left.Starts + right.Starts, expected);
             }
         }
     }
@@ -842,10 +820,10 @@ private slots:
                 QSKIP("no way to make an unreadable file here");
         }
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
+        const TNameDatabase db(dir.Dir(), messages);
         TNameEntry slot;
         QVERIFY_THROWS_EXCEPTION(EFOpenError, db.FindSurname("Smith", slot));
-        QVERIFY_THROWS_EXCEPTION(EFOpenError, db.PickSurname(slot));
+        QVERIFY_THROWS_EXCEPTION(EFOpenError, db.PickSurname(Source, slot));
         QVERIFY(messages.Shown.empty());
     }
 };

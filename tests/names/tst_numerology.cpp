@@ -25,7 +25,7 @@ namespace {
 // The reading of text as one command reads it: the folder's table read afresh.
 std::string Reading(const TFixtureDir& dir, std::string_view text, IMessages& messages)
 {
-    return TNameDatabase(dir.Dir(), messages, Source).GetNumerology(text);
+    return TNameDatabase(dir.Dir(), messages).GetNumerology(text);
 }
 } // namespace
 
@@ -122,7 +122,7 @@ private slots:
                 QSKIP("no way to make an unreadable file here");
         }
         TRecordingMessages messages;
-        const TNameDatabase db(dir.Dir(), messages, Source);
+        const TNameDatabase db(dir.Dir(), messages);
         QCOMPARE(db.GetNumerology("Jab"), "Unknown"s);
         QVERIFY(messages.Shown.empty());
         // Why is kept for those that must not pass it over in silence.

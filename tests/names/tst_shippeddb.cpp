@@ -230,7 +230,6 @@ private slots:
         std::map<std::string, std::pair<std::string, bool>> seen;
         std::map<std::string, int> labels;
         std::vector<TTraitLine> traits;
-        TStringList fields;
         for (size_t i = 0; i < lines.size(); ++i) {
             const std::string& line = lines[i];
             const std::string where = Where(file, i);
@@ -241,22 +240,23 @@ private slots:
             switch (format) {
             case FirstNames:
             case Surnames: {
-                SplitString(fields, line, '|');
-                const int expected = format == FirstNames ? 2 : 3;
-                QVERIFY2(fields.Count() == expected, (where + ": wrong number of fields").c_str());
-                for (const std::string& field : fields.Items())
+                const std::vector<std::string_view> fields = SplitFields(line, '|');
+                const size_t expected = format == FirstNames ? 2 : 3;
+                QVERIFY2(fields.size() == expected, (where + ": wrong number of fields").c_str());
+                for (const std::string_view field : fields)
                     QVERIFY2(!field.empty() && field.size() <= 255,
                              (where + ": empty or long field").c_str());
-                culture = format == FirstNames ? FirstNameCulture(fields[1]) : fields[1];
+                culture =
+                    format == FirstNames ? FirstNameCulture(std::string(fields[1])) : std::string(fields[1]);
                 QVERIFY2(FCultures.count(culture),
                          (where + ": culture \"" + culture + "\" is not in the documented table").c_str());
                 ++labels[culture];
                 if (format == FirstNames) {
-                    names = Pieces(fields[0], '-');
+                    names = Pieces(std::string(fields[0]), '-');
                     break;
                 }
                 // MALE/FEMALE, MALE/ or /FEMALE: one slash at most, and a form on one side of it.
-                const std::vector<std::string> forms = Pieces(fields[0], '/');
+                const std::vector<std::string> forms = Pieces(std::string(fields[0]), '/');
                 QVERIFY2(forms.size() <= 2 && !(forms.size() == 2 && forms[0].empty() && forms[1].empty()),
                          (where + ": a surname is NAME, MALE/FEMALE, MALE/ or /FEMALE").c_str());
                 ForEachSurnameForm(fields[0], [&](std::string_view form) { names.emplace_back(form); });
@@ -400,7 +400,7 @@ private slots:
         QFETCH(std::string, name);
         QFETCH(std::string, meaning);
         TRecordingMessages messages;
-        const TNameDatabase db(Db, messages, Source);
+        const TNameDatabase db(Db, messages);
         TNameEntry entry;
         if (file == "LastNames.dat")
             db.FindSurname(name, entry);
@@ -430,7 +430,7 @@ private slots:
             QVERIFY2(reading != "Unknown" && !reading.empty(), qPrintable(QString("reading %1").arg(digit)));
         }
         TRecordingMessages messages;
-        QVERIFY(!TNameDatabase(Db, messages, Source).GetNumerology("Tessarin").empty());
+        QVERIFY(!TNameDatabase(Db, messages).GetNumerology("Tessarin").empty());
         QVERIFY(messages.Shown.empty());
     }
 };

@@ -83,7 +83,7 @@ private slots:
         db.Write("Numerology.ini", NumerologyTestIni);
         db.Write(file, content);
         TRecordingMessages messages;
-        const auto page = BrowsePage(TBrowseList(list), TNameDatabase(db.Dir(), messages, Source));
+        const auto page = BrowsePage(TBrowseList(list), TNameDatabase(db.Dir(), messages));
         QVERIFY(page.has_value());
         QCOMPARE(*page, expected);
         QVERIFY(messages.Shown.empty());
@@ -96,7 +96,7 @@ private slots:
         // 255 J's are worth 255 -> 12 -> 3; the 256th character (an A, worth 4) is cut off.
         db.Write("Male_Names.dat", std::string(255, 'J') + "A|" + std::string(300, 'm') + "\n");
         TRecordingMessages messages;
-        const TPage page = *BrowsePage(TBrowseList::Male, TNameDatabase(db.Dir(), messages, Source));
+        const TPage page = *BrowsePage(TBrowseList::Male, TNameDatabase(db.Dir(), messages));
         QCOMPARE(page[4], "<TR><TD>" + std::string(255, 'J') + "</TD><TD>" + std::string(255, 'm') +
                               "</TD><TD>r3</TD></TR>");
     }
@@ -107,9 +107,9 @@ private slots:
         db.Write("Numerology.ini", NumerologyTestIni);
         db.Write("Female_Names.dat", "Anna|grace\n");
         TRecordingMessages messages;
-        QVERIFY(!BrowsePage(TBrowseList::Male, TNameDatabase(db.Dir(), messages, Source)).has_value());
-        QVERIFY(!BrowsePage(TBrowseList::Surnames, TNameDatabase(db.Dir(), messages, Source)).has_value());
-        QVERIFY(BrowsePage(TBrowseList::Female, TNameDatabase(db.Dir(), messages, Source)).has_value());
+        QVERIFY(!BrowsePage(TBrowseList::Male, TNameDatabase(db.Dir(), messages)).has_value());
+        QVERIFY(!BrowsePage(TBrowseList::Surnames, TNameDatabase(db.Dir(), messages)).has_value());
+        QVERIFY(BrowsePage(TBrowseList::Female, TNameDatabase(db.Dir(), messages)).has_value());
         QVERIFY(messages.Shown.empty());
     }
 
@@ -127,7 +127,7 @@ private slots:
         db.Write("LastNames.dat", "Jab|English|gift\n" + line + "\n");
         TRecordingMessages messages;
         try {
-            BrowsePage(TBrowseList::Surnames, TNameDatabase(db.Dir(), messages, Source));
+            BrowsePage(TBrowseList::Surnames, TNameDatabase(db.Dir(), messages));
             QFAIL("no error");
         } catch (const EStringListError& e) {
             QCOMPARE(std::string(e.what()), "List index out of bounds (2)"s);
@@ -141,13 +141,13 @@ private slots:
         db.Write("Numerology.ini", NumerologyTestIni);
         db.Write("Male_Names.dat", "Jab|gift\nKat|x\n");
         TRecordingMessages messages;
-        const TNameDatabase command(db.Dir(), messages, Source);
+        const TNameDatabase command(db.Dir(), messages);
         QCOMPARE(command.GetNumerology("Jab"), "r7"s);
         db.Write("Numerology.ini", "[Numerology]\n0=changed\n");
         const TPage page = *BrowsePage(TBrowseList::Male, command);
         QCOMPARE(page[4], "<TR><TD>Jab</TD><TD>gift</TD><TD>r7</TD></TR>"s);
         QCOMPARE(page[5], "<TR><TD>Kat</TD><TD>x</TD><TD>r8</TD></TR>"s);
-        const TPage next = *BrowsePage(TBrowseList::Male, TNameDatabase(db.Dir(), messages, Source));
+        const TPage next = *BrowsePage(TBrowseList::Male, TNameDatabase(db.Dir(), messages));
         QCOMPARE(next[5], "<TR><TD>Kat</TD><TD>x</TD><TD>changed</TD></TR>"s);
     }
 
@@ -158,7 +158,7 @@ private slots:
         TRecordingMessages shown;
         TCommandMessages messages(shown);
         messages.BeginCommand();
-        const TPage page = *BrowsePage(TBrowseList::Male, TNameDatabase(db.Dir(), messages, Source));
+        const TPage page = *BrowsePage(TBrowseList::Male, TNameDatabase(db.Dir(), messages));
         QCOMPARE(shown.Shown, std::vector<std::string>{"ERROR"});
         QCOMPARE(page[4], "<TR><TD>Jab</TD><TD>gift</TD><TD></TD></TR>"s);
         QCOMPARE(page.size(), size_t(9));

@@ -103,16 +103,13 @@ private slots:
         QTest::newRow("full name only, physical") << int(nmFullNameOnly) << true << "fullname_physical.html"s;
         QTest::newRow("all names") << int(nmAllNames) << false << "allnames.html"s;
         QTest::newRow("all names, physical") << int(nmAllNames) << true << "allnames_physical.html"s;
-        // No item chosen: the full name's reading shows, the column does not.
-        QTest::newRow("no item chosen") << -1 << false << "fullname.html"s;
-        QTest::newRow("no item chosen, physical") << -1 << true << "fullname_physical.html"s;
     }
     void optionCombinations()
     {
         QFETCH(int, mode);
         QFETCH(bool, physical);
         QFETCH(std::string, golden);
-        CompareWithGolden(BuildCharacterSheet(SampleRecord(), mode, physical), golden);
+        CompareWithGolden(BuildCharacterSheet(SampleRecord(), TNumerologyMode(mode), physical), golden);
     }
 
     void allZeroRecord()

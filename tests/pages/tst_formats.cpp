@@ -138,7 +138,6 @@ private slots:
         QTest::newRow("off") << int(nmOff) << false << false;
         QTest::newRow("full name only") << int(nmFullNameOnly) << true << false;
         QTest::newRow("all names") << int(nmAllNames) << true << true;
-        QTest::newRow("no item chosen") << -1 << true << false;
     }
     void readingsFollowTheSheet()
     {
@@ -147,7 +146,7 @@ private slots:
         QFETCH(bool, forenames);
         for (const TFormat format : {TFormat::Html, TFormat::Text, TFormat::Markdown}) {
             std::string out;
-            TCharacterRenderer(format, {mode, false}).Add(out, ReadCharacter());
+            TCharacterRenderer(format, {TNumerologyMode(mode), false}).Add(out, ReadCharacter());
             const QByteArray shown = QByteArray::fromStdString(out);
             QVERIFY2(shown.contains("SURNAME-READING"), shown.constData());
             QCOMPARE(shown.contains("FULL-READING"), fullName);

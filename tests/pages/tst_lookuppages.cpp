@@ -82,7 +82,7 @@ private slots:
         TFixtureDir db;
         db.Write("Numerology.ini", NumerologyTestIni);
         TRecordingMessages messages;
-        QCOMPARE(NumerologyPageOf(text, TNameDatabase(db.Dir(), messages, Source)), expected);
+        QCOMPARE(NumerologyPageOf(text, TNameDatabase(db.Dir(), messages)), expected);
         QVERIFY(messages.Shown.empty());
     }
 
@@ -92,7 +92,7 @@ private slots:
         TRecordingMessages shown;
         TCommandMessages messages(shown);
         messages.BeginCommand();
-        QCOMPARE(NumerologyPageOf("Tab Kat", TNameDatabase(db.Dir(), messages, Source)),
+        QCOMPARE(NumerologyPageOf("Tab Kat", TNameDatabase(db.Dir(), messages)),
                  NumerologyPage("Tab Kat", "", {WordLine("Tab", ""), WordLine("Kat", "")}));
         QCOMPARE(shown.Shown, std::vector<std::string>{"ERROR"});
     }
@@ -103,7 +103,7 @@ private slots:
         db.Write("Numerology.ini", NumerologyTestIni);
         db.Write("LastNames.dat", "Smith|English|metalworker\nSMITH|Scottish|smith <b>\nLee|Chinese|plum\n");
         TRecordingMessages messages;
-        const TNameDatabase names(db.Dir(), messages, Source);
+        const TNameDatabase names(db.Dir(), messages);
         // Found in another case: the last match, in the file's spelling. S1 M0 I0 T2 H0 = 3.
         QCOMPARE(SurnamePage(names, "smith"),
                  (TPage{"<HTML><HEAD><TITLE>Lookup For SMITH</TITLE></HEAD><BODY>", "<BODY>",
@@ -121,7 +121,7 @@ private slots:
         db.Write("Male_Names.dat", "Jon-John|Gift\nAnna|Grace\n");
         db.Write("Female_Names.dat", "Anna|Grace\n\nEve|Life\n");
         TRecordingMessages messages;
-        const TNameDatabase names(db.Dir(), messages, Source);
+        const TNameDatabase names(db.Dir(), messages);
         // The variant that matched, as the file spells it. J1 O0 H0 N0 = 1.
         QCOMPARE(FirstNamePage(names, "JOHN", "Male_"),
                  (TPage{"<HTML><HEAD><TITLE>Lookup For John</TITLE></HEAD><BODY>", "<BODY>",
@@ -139,7 +139,7 @@ private slots:
     {
         TFixtureDir db;
         TRecordingMessages messages;
-        const TNameDatabase names(db.Dir(), messages, Source);
+        const TNameDatabase names(db.Dir(), messages);
         QVERIFY(!SurnamePage(names, "Smith").has_value());
         QVERIFY(!FirstNamePage(names, "Anna", "").has_value());
         // The numerology of the name not found is still asked for, and the table is missing too.
@@ -153,7 +153,7 @@ private slots:
         db.Write("Numerology.ini", NumerologyTestIni);
         db.Write("LastNames.dat", "Smith|English|metalworker\nSmith\n");
         TRecordingMessages messages;
-        const TNameDatabase names(db.Dir(), messages, Source);
+        const TNameDatabase names(db.Dir(), messages);
         QVERIFY_THROWS_EXCEPTION(EStringListError, SurnamePage(names, "smith"));
     }
 };

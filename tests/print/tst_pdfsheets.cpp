@@ -26,7 +26,7 @@ TPage Sheet(int number)
     record.Surname.Name = "Thorne";
     record.FullName = record.Forenames[0].Name.Str() + " Thorne";
     record.ShortName = "A. Thorne";
-    return BuildCharacterSheet(record, 2, true);
+    return BuildCharacterSheet(record, nmAllNames, true);
 }
 
 // What a poppler tool prints for the file; empty when the tool is not there.

@@ -49,7 +49,7 @@ class TestSession : public QObject
         if (!settings.empty())
             FRun->Write("tessarin.ini", settings);
         FSession = std::make_unique<TSession>(FShown);
-        Session().RandomSource().SetRandomizeSource([] { return 1234u; });
+        Session().ReseedFrom([] { return 1234u; });
         Session().Start({FDb->Dir(), FRun->Path("tessarin.ini"), withPageFile ? PageFile() : ""});
         Session().BeginCommand();
     }
@@ -92,7 +92,7 @@ private slots:
         TRecordingMessages otherShown;
         TSession one(FShown), other(otherShown);
         for (TSession* session : {&one, &other}) {
-            session->RandomSource().SetRandomizeSource([clock = 100u]() mutable { return clock += 977; });
+            session->ReseedFrom([clock = 100u]() mutable { return clock += 977; });
             session->Start({FDb->Dir(), FRun->Path("tessarin.ini"), ""});
             session->BeginCommand();
         }
