@@ -104,7 +104,9 @@ private:
 
 int RunGenerate(const TCommandContext& context)
 {
-    const auto& [session, args, out, messages] = context;
+    TSession& session = context.Session;
+    const TArguments& args = context.Args;
+    TStandardOutput& out = context.Out;
     if (!args.Words().isEmpty())
         throw EUsage("generate takes no arguments");
     TBatchOptions options;
@@ -175,7 +177,10 @@ int RunGenerate(const TCommandContext& context)
 
 int RunShow(const TCommandContext& context)
 {
-    const auto& [session, args, out, messages] = context;
+    TSession& session = context.Session;
+    const TArguments& args = context.Args;
+    TStandardOutput& out = context.Out;
+    TStderrMessages& messages = context.Messages;
     const QStringList files = args.Words();
     if (files.isEmpty())
         throw EUsage("show needs one or more character files");
@@ -227,7 +232,10 @@ int RunShow(const TCommandContext& context)
 
 int RunReroll(const TCommandContext& context)
 {
-    const auto& [session, args, out, messages] = context;
+    TSession& session = context.Session;
+    const TArguments& args = context.Args;
+    TStandardOutput& out = context.Out;
+    TStderrMessages& messages = context.Messages;
     // In the order of --part's choices.
     static const TCharacterPart parts[] = {TCharacterPart::Forenames, TCharacterPart::Surname,
                                            TCharacterPart::Physique, TCharacterPart::Skills,

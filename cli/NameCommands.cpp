@@ -13,7 +13,9 @@
 
 int RunCultures(const TCommandContext& context)
 {
-    const auto& [session, args, out, messages] = context;
+    TSession& session = context.Session;
+    const TArguments& args = context.Args;
+    TStandardOutput& out = context.Out;
     if (!args.Words().isEmpty())
         throw EUsage("cultures takes no arguments");
     RenderCultures(out.Text(), Format(args), session.Cultures());
@@ -22,7 +24,10 @@ int RunCultures(const TCommandContext& context)
 
 int RunBrowse(const TCommandContext& context)
 {
-    const auto& [session, args, out, messages] = context;
+    TSession& session = context.Session;
+    const TArguments& args = context.Args;
+    TStandardOutput& out = context.Out;
+    TStderrMessages& messages = context.Messages;
     static const std::map<std::string, TBrowseList> lists{{"male", TBrowseList::Male},
                                                           {"female", TBrowseList::Female},
                                                           {"any", TBrowseList::Any},
@@ -43,7 +48,10 @@ int RunBrowse(const TCommandContext& context)
 
 int RunLookup(const TCommandContext& context)
 {
-    const auto& [session, args, out, messages] = context;
+    TSession& session = context.Session;
+    const TArguments& args = context.Args;
+    TStandardOutput& out = context.Out;
+    TStderrMessages& messages = context.Messages;
     const QStringList words = args.Words();
     if (words.size() < 2 || (words[0] != "first" && words[0] != "surname"))
         throw EUsage("lookup takes first or surname, then a name");
@@ -62,7 +70,9 @@ int RunLookup(const TCommandContext& context)
 
 int RunNumerology(const TCommandContext& context)
 {
-    const auto& [session, args, out, messages] = context;
+    TSession& session = context.Session;
+    const TArguments& args = context.Args;
+    TStandardOutput& out = context.Out;
     const std::string text = args.Words().join(' ').toStdString();
     if (text.empty())
         throw EUsage("numerology needs a text");
