@@ -517,7 +517,9 @@ bool TfrmTessarin::eventFilter(QObject* watched, QEvent* e)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
         return QWidget::eventFilter(watched, e);
-    const auto* key = static_cast<QKeyEvent*>(e);
+    // Only key events are read as such: a cast of any other event is undefined.
+    const bool isKey = e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress;
+    const auto* key = isKey ? static_cast<QKeyEvent*>(e) : nullptr;
     if (e->type() == QEvent::ShortcutOverride && IsMenuShortcut(*key)) {
         e->ignore();
         return true;
